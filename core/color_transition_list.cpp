@@ -1,0 +1,55 @@
+#include "core/color_transition_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lighting {
+
+ColorTransitionList::ColorTransitionList(std::span<const ColorTransition> source) {
+    keyframes_.reserve(source.size());
+    std::copy_if(source.begin(), source.end(), std::back_inserter(keyframes_),
+                 [](const ColorTransition& t) { return !IsTransitionOutOfRange(t); });
+    std::stable_sort(keyframes_.begin(), keyframes_.end(), IsTransitionBefore);
+}
+
+void ColorTransitionList::Add(const ColorTransition& t) {
+    if (!t.IsInRange()) {
+        return;
+    }
+    // Appending then sorting stably is what puts t after its equals.
+    keyframes_.push_back(t);
+    std::stable_sort(keyframes_.begin(), keyframes_.end(), IsTransitionBefore);
+}
+
+Color ColorTransitionList::GetColorAt(double x) const {
+    if (keyframes_.empty()) {
+        return Color();
+    }
+    if (keyframes_.size() == 1) {
+        return keyframes_.front().color;
+    }
+    const ColorTransition probe(x, Color());
+    const auto next = std::lower_bound(keyframes_.begin(), keyframes_.end(), probe, IsTransitionBefore);
+    if (next == keyframes_.begin()) {
+        // x equals the first position, or lies before it, or is NaN.
+        return x >= next->position ? next->color : Color();
+    }
+    if (next == keyframes_.end()) {
+        return Color();
+    }
+    const ColorTransition& prev = *(next - 1);
+    const double d = next->position - prev.position;
+    const double wPrev = (next->position - x) / d;
+    const double wNext = (x - prev.position) / d;
+    const RgbColor a = prev.color.GetRgb();
+    const RgbColor b = next->color.GetRgb();
+    // Rounds halves away from zero. A blend of two int32 values always fits
+    // a long long, and the narrowing to int32 is defined for any value.
+    const auto blend = [&](int32_t from, int32_t to) {
+        return static_cast<int32_t>(std::llround(BlendChannel(wPrev, wNext, from, to)));
+    };
+    const int32_t alpha = std::clamp(blend(prev.color.GetAlpha(), next->color.GetAlpha()), 0, 255);
+    return Color(blend(a.r, b.r), blend(a.g, b.g), blend(a.b, b.b), alpha);
+}
+
+}  // namespace lighting

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/color_transition.h"
+
+namespace lighting {
+
+// Keyframes kept in ascending position, equal positions in the order they
+// were added, and the colour at any position between them.
+class ColorTransitionList {
+public:
+    ColorTransitionList() = default;
+    // Drops the keyframes outside 0..1, then sorts the rest stably.
+    explicit ColorTransitionList(std::span<const ColorTransition> source);
+    virtual ~ColorTransitionList() = default;
+    ColorTransitionList(const ColorTransitionList&) = default;
+    ColorTransitionList& operator=(const ColorTransitionList&) = default;
+    ColorTransitionList(ColorTransitionList&&) noexcept = default;
+    ColorTransitionList& operator=(ColorTransitionList&&) noexcept = default;
+
+    // A keyframe outside 0..1 (or at NaN) is ignored; an accepted one lands
+    // after every keyframe of equal position.
+    void Add(const ColorTransition& t);
+    void Clear() { keyframes_.clear(); }
+
+    // The unset colour where no keyframe applies; never extends the first
+    // keyframe backwards or the last one forwards.
+    Color GetColorAt(double x) const;
+
+    const std::vector<ColorTransition>& GetTransitions() const { return keyframes_; }
+    bool IsEmpty() const { return keyframes_.empty(); }
+    std::size_t Size() const { return keyframes_.size(); }
+
+private:
+    std::vector<ColorTransition> keyframes_;
+};
+
+}  // namespace lighting

@@ -1,0 +1,27 @@
+#include "core/lighting.h"
+
+#include <algorithm>
+
+namespace lighting {
+
+void Lighting::SetLeds(int32_t count, const int32_t* ids) {
+    leds_.clear();
+    if (count <= 0) {
+        return;
+    }
+    // A sorted vector is the ordered set the effects walk every frame.
+    leds_.assign(ids, ids + count);
+    std::sort(leds_.begin(), leds_.end());
+    leds_.erase(std::unique(leds_.begin(), leds_.end()), leds_.end());
+}
+
+std::vector<LedColor> FillFrame(std::span<const int32_t> ids, const RgbColor& rgb) {
+    std::vector<LedColor> records;
+    records.reserve(ids.size());
+    for (const int32_t id : ids) {
+        records.push_back(LedColor{id, rgb.r, rgb.g, rgb.b});
+    }
+    return records;
+}
+
+}  // namespace lighting

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "LightingBoundary.h"
+#include "core/color_transition_list.h"
+
+namespace lighting {
+
+// The abstract effect: the host's LED positions, the LED ids it lights,
+// its keyframes and its duration. The frame is computed for a time the
+// caller chooses; an effect has no notion of having started.
+class Lighting {
+public:
+    Lighting() = default;
+    virtual ~Lighting() = default;
+    Lighting(const Lighting&) = delete;
+    Lighting& operator=(const Lighting&) = delete;
+
+    // Stores the pointer; the block is the host's and is not read here.
+    virtual void SetLedPositions(const LedPositions* positions) { positions_ = positions; }
+    // Replaces the LED set with ids[0..count); repeats collapse. With
+    // count <= 0 the set is emptied and ids is not read.
+    virtual void SetLeds(int32_t count, const int32_t* ids);
+    virtual void SetDuration(int32_t ms) { duration_ = ms; }
+    virtual int32_t GetDuration() const { return duration_; }
+    virtual void SetTransitions(const ColorTransitionList& list) { transitions_ = list; }
+    virtual ColorTransitionList GetTransitions() const { return transitions_; }
+    // One record per lit LED, in the order the host is to see them, with
+    // alpha already multiplied in.
+    virtual std::vector<LedColor> GetFrame(int32_t timeMs) = 0;
+
+protected:
+    const LedPositions* Positions() const { return positions_; }
+    // Ascending, without duplicates.
+    std::span<const int32_t> Leds() const { return leds_; }
+    const ColorTransitionList& Transitions() const { return transitions_; }
+
+private:
+    const LedPositions* positions_ = nullptr;
+    std::vector<int32_t> leds_;
+    ColorTransitionList transitions_;
+    int32_t duration_ = 0;
+};
+
+// One record per LED of ids, all in the same colour.
+std::vector<LedColor> FillFrame(std::span<const int32_t> ids, const RgbColor& rgb);
+
+}  // namespace lighting

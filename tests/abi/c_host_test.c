@@ -1,0 +1,44 @@
+/* A host written in C: the public headers compile as C11 and the shared
+ * libraries work through them. */
+#include <OrvoVask.h>
+#ifdef HAVE_TARVEXVASK
+#include <TarvexVask.h>
+#endif
+#ifdef HAVE_TARVEXLAYERS
+#include <TarvexLayers.h>
+#endif
+
+#include <stdio.h>
+
+#define CHECK(condition)                                               \
+    do {                                                               \
+        if (!(condition)) {                                            \
+            fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
+            return 1;                                                  \
+        }                                                              \
+    } while (0)
+
+int main(void) {
+    const int32_t ids[] = {4, 2};
+    const LedPosition cells[] = {{2, 0.0, 0.0, 10.0, 10.0}, {4, 0.0, 10.0, 10.0, 10.0}};
+    const LedPositions layout = {2, cells};
+    RgbColor color = {300, -4, 128};
+
+    OrvoVaskSetLedPositions(&layout);
+    EffectHandle* handle = OrvoVaskCreateSolidColorEffect(2, ids, &color);
+    CHECK(handle != NULL);
+    CHECK(color.r == 255 && color.g == 0 && color.b == 128);
+    CHECK(handle->getFrame == OrvoVaskGetFrame && handle->freeFrame == OrvoVaskFreeFrame);
+
+    Frame* frame = handle->getFrame(handle->effect, 1000);
+    CHECK(frame != NULL && frame->count == 2);
+    CHECK(frame->records[0].ledId == 2 && frame->records[1].ledId == 4);
+    CHECK(frame->records[1].r == 255 && frame->records[1].g == 0 && frame->records[1].b == 128);
+    handle->freeFrame(frame);
+
+    CHECK(OrvoVaskGetFrame(handle->effect, -1) == NULL);
+    CHECK(OrvoVaskGetFrame(handle, 0) == NULL);
+    CHECK(OrvoVaskCreateBreatheEffect(0, ids, &color) == NULL);
+    OrvoVaskFreeFrame(NULL);
+    return 0;
+}
