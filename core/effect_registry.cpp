@@ -28,9 +28,7 @@ std::unique_ptr<EffectHandle> EffectRegistry::CreateEffectHandle(Lighting* effec
     return handle;
 }
 
-void EffectRegistry::Append(std::unique_ptr<RegistryEntry> entry) {
-    entry->handle = CreateEffectHandle(entry->effect.get());
-
+void EffectRegistry::Append(std::unique_ptr<RegistryEntry>& entry) {
     std::lock_guard<std::mutex> lock(registryMutex_);
     // Make room first so that a failure leaves nothing registered; grow
     // geometrically, since reserve() alone may allocate exactly.

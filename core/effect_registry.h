@@ -70,7 +70,9 @@ public:
 private:
     RegistryEntry* Find(const void* effect) const;
     std::unique_ptr<EffectHandle> CreateEffectHandle(Lighting* effect) const;
-    void Append(std::unique_ptr<RegistryEntry> entry);
+    // Takes the entry only once it is registered; on failure it is left
+    // with the caller.
+    void Append(std::unique_ptr<RegistryEntry>& entry);
 
     EffectGetFrameFunction getFrame_;
     EffectFreeFrameFunction freeFrame_;
@@ -88,9 +90,12 @@ CreatedEffect<T> EffectRegistry::CreateAndRegisterEffect() {
     auto entry = std::make_unique<RegistryEntry>();
     entry->effect = std::make_unique<T>();
     T* effect = static_cast<T*>(entry->effect.get());
+    entry->handle = CreateEffectHandle(effect);
+    // Declared after the entry, so that if the append fails the lock is
+    // released before the entry and its mutex are destroyed.
     std::unique_lock<std::mutex> lock(entry->effectMutex);
     RegistryEntry* registered = entry.get();
-    Append(std::move(entry));
+    Append(entry);
     return CreatedEffect<T>{effect, registered->handle.get(), std::move(lock)};
 }
 
