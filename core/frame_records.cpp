@@ -10,7 +10,8 @@ Frame* NewFrame(std::span<const LedColor> records) noexcept {
     if (records.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
         return nullptr;
     }
-    Frame* frame = new (std::nothrow) Frame{0, nullptr};
+    // Value-initialised, so that the padding after count is zero too.
+    Frame* frame = new (std::nothrow) Frame();
     if (frame == nullptr) {
         return nullptr;
     }
