@@ -10,8 +10,12 @@
 namespace lighting {
 namespace {
 
-EffectHandle* CreateGradientEffect(int32_t ledCount, const int32_t* ledIds, const KeyframeRecipe& recipe) {
+// The effect is registered first, then given the keyframes that
+// buildRecipe lays down, its period, its LEDs and the current positions.
+template <class BuildRecipe>
+EffectHandle* CreateGradientEffect(int32_t ledCount, const int32_t* ledIds, BuildRecipe&& buildRecipe) {
     return CreateRegisteredEffect<GradientLighting>(OrvoVaskRegistry(), [&](GradientLighting& effect) {
+        const KeyframeRecipe recipe = buildRecipe();
         effect.SetTransitions(recipe.transitions);
         effect.SetDuration(recipe.periodMs);
         effect.SetLeds(ledCount, ledIds);
@@ -26,9 +30,7 @@ EffectHandle* CreateKeyframeEffect(int32_t ledCount, const int32_t* ledIds, Keyf
     }
     ClampRgbColor(*first);
     ClampRgbColor(*second);
-    return CallWithoutThrowing<EffectHandle*>(nullptr, [&] {
-        return CreateGradientEffect(ledCount, ledIds, BuildKeyframeRecipe(kind, *first, *second));
-    });
+    return CreateGradientEffect(ledCount, ledIds, [&] { return BuildKeyframeRecipe(kind, *first, *second); });
 }
 
 EffectHandle* CreateKeyframeEffect(int32_t ledCount, const int32_t* ledIds, KeyframeEffect kind, RgbColor* color) {
@@ -83,9 +85,7 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowPulseEffect(int32_
     if (!lighting::HasLeds(ledCount, ledIds)) {
         return nullptr;
     }
-    return lighting::CallWithoutThrowing<EffectHandle*>(nullptr, [&] {
-        return lighting::CreateGradientEffect(ledCount, ledIds, lighting::BuildRainbowPulseRecipe(speed));
-    });
+    return lighting::CreateGradientEffect(ledCount, ledIds, [&] { return lighting::BuildRainbowPulseRecipe(speed); });
 }
 
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSolidColorEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color) {
@@ -93,12 +93,11 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSolidColorEffect(int32_t 
         return nullptr;
     }
     lighting::ClampRgbColor(*color);
-    const lighting::Color opaque(*color, 255);
     return lighting::CreateRegisteredEffect<lighting::SolidColorLighting>(
         lighting::OrvoVaskRegistry(), [&](lighting::SolidColorLighting& effect) {
             effect.SetLeds(ledCount, ledIds);
             effect.SetLedPositions(lighting::OrvoVaskRegistry().CurrentLedPositions());
-            effect.SetColor(opaque);
+            effect.SetColor(lighting::Color(*color, 255));
         });
 }
 
