@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace lighting {
+
+// Where an LED sits in the device's matrix of rows and columns.
+struct GridCell {
+    int32_t row;
+    int32_t column;
+};
+
+// LED id to cell, for the 188 LEDs of the device: ids 1 to 190 but 71 and
+// 112, rows 0 to 8 (none in row 7), columns 0 to 31. A cell may hold
+// several ids.
+using LedGrid = std::unordered_map<int32_t, GridCell>;
+
+// A copy of the whole table, the caller's to change. Built once, on the
+// first call, and safe to call from several threads, the first time too.
+LedGrid GetLedGrid();
+
+}  // namespace lighting
