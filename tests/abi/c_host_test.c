@@ -40,5 +40,24 @@ int main(void) {
     CHECK(OrvoVaskGetFrame(handle, 0) == NULL);
     CHECK(OrvoVaskCreateBreatheEffect(0, ids, &color) == NULL);
     OrvoVaskFreeFrame(NULL);
+
+#ifdef HAVE_TARVEXVASK
+    {
+        RgbColor start = {-7, 20, 400};
+        RgbColor end = {0, 0, 0};
+        EffectHandle* gradient = TarvexVaskCreateGradientEffect(2, ids, &start);
+        CHECK(gradient != NULL);
+        CHECK(start.r == 0 && start.g == 20 && start.b == 255);
+        CHECK(gradient->getFrame == TarvexVaskGetFrame && gradient->freeFrame == TarvexVaskFreeFrame);
+        CHECK(TarvexVaskGetFrame(gradient->effect, 0) == NULL);
+        TarvexVaskAddRampToGradientEffect(gradient->effect, 100, &end, 1.0);
+        Frame* ramped = gradient->getFrame(gradient->effect, 50);
+        CHECK(ramped != NULL && ramped->count == 2);
+        CHECK(ramped->records[0].ledId == 2 && ramped->records[0].g == 10 && ramped->records[0].b == 127);
+        gradient->freeFrame(ramped);
+        CHECK(TarvexVaskGetFrame(handle->effect, 0) == NULL);
+        TarvexVaskFreeFrame(NULL);
+    }
+#endif
     return 0;
 }

@@ -1,0 +1,39 @@
+#include "gradient/tarvex_vask_registry.h"
+
+#include "core/frame_records.h"
+#include "core/no_throw.h"
+
+namespace lighting {
+namespace {
+
+// Built at load, before any export can run.
+EffectRegistry registry(&TarvexVaskGetFrame, &TarvexVaskFreeFrame);
+
+}  // namespace
+
+EffectRegistry& TarvexVaskRegistry() { return registry; }
+
+}  // namespace lighting
+
+using lighting::CallWithoutThrowing;
+
+extern "C" {
+
+TARVEXVASK_API Frame* LIGHTING_CALL TarvexVaskGetFrame(void* effect, int32_t timeMs) {
+    if (timeMs < 0 || effect == nullptr) {
+        return nullptr;
+    }
+    return CallWithoutThrowing<Frame*>(nullptr, [&]() -> Frame* {
+        const auto records = lighting::registry.ComputeFrame(effect, timeMs);
+        // Nothing to show is a null frame here, so that a play ends.
+        return records && !records->empty() ? lighting::NewFrame(*records) : nullptr;
+    });
+}
+
+TARVEXVASK_API void LIGHTING_CALL TarvexVaskFreeFrame(Frame* frame) { lighting::DeleteFrame(frame); }
+
+TARVEXVASK_API void LIGHTING_CALL TarvexVaskSetLedPositions(const LedPositions* positions) {
+    CallWithoutThrowing([&] { lighting::registry.SetLedPositions(positions); });
+}
+
+}  // extern "C"
