@@ -28,13 +28,17 @@ std::unique_ptr<EffectHandle> EffectRegistry::CreateEffectHandle(Lighting* effec
     return handle;
 }
 
-void EffectRegistry::Append(std::unique_ptr<RegistryEntry>& entry) {
+void EffectRegistry::Append(std::unique_ptr<RegistryEntry>& entry, std::unique_lock<std::mutex>& effectLock) {
     std::lock_guard<std::mutex> lock(registryMutex_);
     // Make room first so that a failure leaves nothing registered; grow
     // geometrically, since reserve() alone may allocate exactly.
     if (entries_.size() == entries_.capacity()) {
         entries_.reserve(entries_.empty() ? 16 : entries_.capacity() * 2);
     }
+    // Inside the registry lock, the order in which the broadcast takes the
+    // two; the other order is a lock-order inversion to ThreadSanitizer even
+    // though the entry is not reachable yet.
+    effectLock = std::unique_lock<std::mutex>(entry->effectMutex);
     byEffect_.emplace(entry->effect.get(), entry.get());
     entries_.push_back(std::move(entry));
 }

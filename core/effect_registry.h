@@ -35,11 +35,10 @@ struct CreatedEffect {
 //
 // Locks: registryMutex_ guards the collection; each entry's effectMutex
 // guards its effect. The broadcast holds registryMutex_ while it takes each
-// effectMutex. It cannot deadlock with a creation: a creation takes
-// registryMutex_ only inside CreateAndRegisterEffect, while its effect is
-// not yet reachable by the broadcast, and configures the effect holding
-// effectMutex alone. Frames, keyframe changes and configuration never take
-// registryMutex_ while they hold an effectMutex.
+// effectMutex. A creation takes them in the same order: it locks its new
+// entry under registryMutex_ inside CreateAndRegisterEffect and configures
+// the effect holding effectMutex alone. Frames, keyframe changes and
+// configuration never take registryMutex_ while they hold an effectMutex.
 class EffectRegistry {
 public:
     EffectRegistry(EffectGetFrameFunction getFrame, EffectFreeFrameFunction freeFrame);
@@ -71,8 +70,8 @@ private:
     RegistryEntry* Find(const void* effect) const;
     std::unique_ptr<EffectHandle> CreateEffectHandle(Lighting* effect) const;
     // Takes the entry only once it is registered; on failure it is left
-    // with the caller.
-    void Append(std::unique_ptr<RegistryEntry>& entry);
+    // with the caller. Locks the entry's mutex into effectLock.
+    void Append(std::unique_ptr<RegistryEntry>& entry, std::unique_lock<std::mutex>& effectLock);
 
     EffectGetFrameFunction getFrame_;
     EffectFreeFrameFunction freeFrame_;
@@ -93,9 +92,9 @@ CreatedEffect<T> EffectRegistry::CreateAndRegisterEffect() {
     entry->handle = CreateEffectHandle(effect);
     // Declared after the entry, so that if the append fails the lock is
     // released before the entry and its mutex are destroyed.
-    std::unique_lock<std::mutex> lock(entry->effectMutex);
+    std::unique_lock<std::mutex> lock;
     RegistryEntry* registered = entry.get();
-    Append(entry);
+    Append(entry, lock);
     return CreatedEffect<T>{effect, registered->handle.get(), std::move(lock)};
 }
 
