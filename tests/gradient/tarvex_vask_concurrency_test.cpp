@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "TarvexVask.h"
+#include "tarvex_frames.h"
+
+namespace lighting {
+namespace {
+
+using testing::TakeFrame;
+
+constexpr int kRounds = 2000;
+
+// Run under ThreadSanitizer: changes to an effect and its frames run on
+// different threads and must never overlap.
+TEST(TarvexVaskConcurrencyTest, RampsAddedWhileFramesArePulled) {
+    static const int32_t ids[] = {1, 2, 3};
+    RgbColor start{0, 0, 0};
+    EffectHandle* handle = TarvexVaskCreateGradientEffect(3, ids, &start);
+    ASSERT_NE(handle, nullptr);
+    RgbColor first{255, 255, 255};
+    TarvexVaskAddRampToGradientEffect(handle->effect, 10, &first, 1.0);
+
+    std::atomic<bool> sawBadFrame{false};
+    std::thread frames([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            const auto records = TakeFrame(handle->effect, i * 7);
+            if (!records || records->size() != 3) {
+                sawBadFrame = true;
+            }
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        RgbColor color{i % 256, 0, 0};
+        TarvexVaskAddRampToGradientEffect(handle->effect, 10, &color, 2.0);
+    }
+    frames.join();
+    EXPECT_FALSE(sawBadFrame);
+}
+
+}  // namespace
+}  // namespace lighting
