@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "LightingBoundary.h"
+#include "core/led_geometry.h"
+
+namespace lighting {
+
+// Group number to the group's LED ids, ascending.
+using LedGroupTable = std::unordered_map<int32_t, std::vector<int32_t>>;
+
+// The fixed groups 1, 3 and 4, built when the library loads and never
+// changed, so any thread may read them.
+const LedGroupTable& LedGroups();
+
+// Whether the LED set (ascending, as Lighting keeps it) shares an id with
+// the group; false for a group that does not exist.
+bool IsLedGroupUsed(int32_t group, std::span<const int32_t> leds);
+
+// The default records of a group, shifted next to box.
+std::vector<LedPosition> BuildGroup1Positions(const BoundingBox& box);
+std::vector<LedPosition> BuildGroup3Positions(const BoundingBox& box);
+std::vector<LedPosition> BuildGroup4Positions(const BoundingBox& box);
+
+struct PlacedLedGroups {
+    // Groups 1, 3 and 4 in that order; empty for a group the LED set does
+    // not use.
+    std::array<std::vector<LedPosition>, 3> groups;
+    // The box of the centres of every host record, whether or not the
+    // effect lights it, and of every group record.
+    BoundingBox box;
+};
+
+// Default positions for the groups the LED set uses, placed against the
+// box of the host's LED centres.
+PlacedLedGroups PlaceLedGroups(const LedPositions& host, std::span<const int32_t> leds);
+
+// The one order in which positional effects read a layout: the host's
+// records, then those of groups 1, 3 and 4.
+template <class Fn>
+void ForEachLayoutRecord(const LedPositions& host, const PlacedLedGroups& placed, Fn&& fn) {
+    for (const LedPosition& record : RecordsOf(host)) {
+        fn(record);
+    }
+    for (const auto& group : placed.groups) {
+        for (const LedPosition& record : group) {
+            fn(record);
+        }
+    }
+}
+
+// Sorts the records of a layout walk by their id: not in the LED set, the
+// first record of an id, or a later one. The first record places the LED;
+// later ones still count where an effect sums or bounds positions.
+class LedRecordFilter {
+public:
+    enum class Match { NotInSet, First, Repeat };
+
+    // leds ascending without duplicates; it must outlive the filter.
+    explicit LedRecordFilter(std::span<const int32_t> leds);
+    Match Classify(int32_t ledId);
+
+private:
+    std::span<const int32_t> leds_;
+    std::vector<bool> seen_;
+};
+
+}  // namespace lighting
