@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/color_transition.h"
@@ -29,7 +30,10 @@ public:
     // keyframe backwards or the last one forwards.
     Color GetColorAt(double x) const;
 
-    const std::vector<ColorTransition>& GetTransitions() const { return keyframes_; }
+    const std::vector<ColorTransition>& GetTransitions() const& { return keyframes_; }
+    // A temporary list hands over its keyframes, so that a loop over
+    // effect.GetTransitions().GetTransitions() never reads a dead list.
+    std::vector<ColorTransition> GetTransitions() && { return std::move(keyframes_); }
     bool IsEmpty() const { return keyframes_.empty(); }
     std::size_t Size() const { return keyframes_.size(); }
 
