@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "LightingBoundary.h"
 #include "core/effect_registry.h"
@@ -25,6 +26,14 @@ EffectHandle* CreateRegisteredEffect(EffectRegistry& registry, Configure&& confi
         configure(*created.effect);
         return created.handle;
     });
+}
+
+// An effect owned by another effect: neither registered nor given a
+// handle, so no export can reach it; its owner drives it under its own
+// lock.
+template <class T>
+std::unique_ptr<T> CreateInnerEffect() {
+    return std::make_unique<T>();
 }
 
 }  // namespace lighting

@@ -1,0 +1,87 @@
+#include "effects/basic_color_shift_lighting.h"
+
+#include <utility>
+
+#include "core/random_color.h"
+
+namespace lighting {
+
+void BasicColorShiftLighting::SetLedPositions(const LedPositions* positions) {
+    Lighting::SetLedPositions(positions);
+    if (inner_) {
+        inner_->SetLedPositions(positions);
+    }
+}
+
+void BasicColorShiftLighting::SetLeds(int32_t count, const int32_t* ids) {
+    Lighting::SetLeds(count, ids);
+    if (inner_) {
+        inner_->SetLeds(count, ids);
+    }
+}
+
+void BasicColorShiftLighting::SetDuration(int32_t ms) {
+    Lighting::SetDuration(ms);
+    if (inner_) {
+        inner_->SetDuration(ms);
+    }
+}
+
+void BasicColorShiftLighting::SetInner(std::unique_ptr<Lighting> inner) { inner_ = std::move(inner); }
+
+std::vector<LedColor> BasicColorShiftLighting::GetFrame(int32_t timeMs) {
+    if (!inner_) {
+        return {};
+    }
+    AdvanceCycle(timeMs);
+    inner_->SetTransitions(state_.transitions);
+    return inner_->GetFrame(state_.positionMs);
+}
+
+void BasicColorShiftLighting::AdvanceCycle(int32_t timeMs) {
+    ColorTransitionList current = inner_->GetTransitions();
+    // Wraps on overflow by definition: unsigned arithmetic, then back.
+    int32_t position = static_cast<int32_t>(static_cast<uint32_t>(state_.positionMs) -
+                                            static_cast<uint32_t>(state_.previousTimeMs) +
+                                            static_cast<uint32_t>(timeMs));
+    if (position < 0) {
+        position = 0;
+    }
+    const int32_t duration = inner_->GetDuration();
+    if (duration <= 0) {
+        // No pass to move through; no creation function sets such a duration.
+        position = 0;
+    } else if (position >= duration) {
+        // However many passes were jumped, only one boundary is taken.
+        position %= duration;
+        if (randomColors_) {
+            current = RecolorFirstHalf(current, GetRandomColor());
+        }
+        current = MirrorPositions(current);
+    }
+    // Stored only now, so that a failure above leaves the cycle unmoved.
+    state_.positionMs = position;
+    state_.previousTimeMs = timeMs;
+    state_.transitions = std::move(current);
+}
+
+ColorTransitionList RecolorFirstHalf(const ColorTransitionList& list, const RgbColor& c) {
+    const auto& keyframes = list.GetTransitions();
+    const std::size_t half = keyframes.size() / 2;
+    ColorTransitionList result;
+    for (std::size_t i = 0; i < keyframes.size(); ++i) {
+        const ColorTransition& keyframe = keyframes[i];
+        result.Add(i < half ? ColorTransition(keyframe.position, Color(c, keyframe.color.GetAlpha())) : keyframe);
+    }
+    return result;
+}
+
+ColorTransitionList MirrorPositions(const ColorTransitionList& list) {
+    ColorTransitionList result;
+    for (const ColorTransition& keyframe : list.GetTransitions()) {
+        result.Add(ColorTransition(1.0 - keyframe.position, keyframe.color));
+    }
+    return result;
+}
+
+}  // namespace lighting
