@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "LightingBoundary.h"
+#include "core/color.h"
+#include "core/lighting.h"
+
+namespace lighting {
+
+// Writes the two shared colours into the inner effect's keyframes; called
+// before every inner frame.
+using RecolorCallback = std::function<void(const std::shared_ptr<Lighting>& inner,
+                                           const std::shared_ptr<Color>& colorA,
+                                           const std::shared_ptr<Color>& colorB)>;
+
+// An opaque colour that several wrappers and their creator share; only its
+// channels ever change.
+std::shared_ptr<Color> MakeSharedColor(const RgbColor& rgb);
+
+// Owns one inner effect and, before each of its frames, draws two new
+// random colours into the shared pair when a new period has begun, then
+// lets the recolour callback write the pair into the inner keyframes. The
+// frame is the inner frame unchanged. Periods are aligned to multiples of
+// the period, not to the first frame; with a period of 0 or less the pair
+// is never redrawn.
+class RandomColorLightingWrapper : public Lighting {
+public:
+    explicit RandomColorLightingWrapper(std::unique_ptr<Lighting> inner);
+
+    // Both reach the inner effect only; the wrapper's own stay empty.
+    void SetLedPositions(const LedPositions* positions) override;
+    void SetLeds(int32_t count, const int32_t* ids) override;
+    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+
+    void SetColors(const std::shared_ptr<Color>& a, const std::shared_ptr<Color>& b);
+    void SetPeriod(int32_t ms) { periodMs_ = ms; }
+    void SetRecolorCallback(const RecolorCallback& callback) { recolor_ = callback; }
+
+private:
+    bool IsPeriodElapsed(int32_t timeMs) const;
+    void UpdateColors(int32_t timeMs);
+
+    std::shared_ptr<Lighting> inner_;
+    RecolorCallback recolor_;
+    std::shared_ptr<Color> colorA_;
+    std::shared_ptr<Color> colorB_;
+    int32_t periodMs_ = 0;
+    RgbColor lastA_{0, 0, 0};
+    RgbColor lastB_{0, 0, 0};
+    // -1 until the first draw.
+    int32_t periodStartMs_ = -1;
+};
+
+}  // namespace lighting
