@@ -57,6 +57,22 @@ int main(void) {
         gradient->freeFrame(ramped);
         CHECK(TarvexVaskGetFrame(handle->effect, 0) == NULL);
         TarvexVaskFreeFrame(NULL);
+
+        RgbColor fill = {0, 300, 0};
+        RgbColor empty = {0, 0, 9};
+        TarvexVaskSetLedPositions(&layout);
+        EffectHandle* bar = TarvexVaskCreateProgressBarEffect(2, ids, &fill, &empty);
+        CHECK(bar != NULL && fill.g == 255);
+        TarvexVaskSetProgress(bar->effect, 50);
+        Frame* half = TarvexVaskGetFrame(bar->effect, 0);
+        CHECK(half != NULL && half->count == 2);
+        CHECK(half->records[0].ledId == 2 && half->records[0].g == 255 && half->records[1].b == 9);
+        TarvexVaskFreeFrame(half);
+        TarvexVaskHideProgressBar(bar->effect);
+        Frame* dark = TarvexVaskGetFrame(bar->effect, 0);
+        CHECK(dark != NULL && dark->count == 2 && dark->records[0].g == 0);
+        TarvexVaskFreeFrame(dark);
+        CHECK(TarvexVaskGetFrame(bar->effect, 0) == NULL);
     }
 #endif
     return 0;

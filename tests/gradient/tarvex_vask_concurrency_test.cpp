@@ -40,5 +40,34 @@ TEST(TarvexVaskConcurrencyTest, RampsAddedWhileFramesArePulled) {
     EXPECT_FALSE(sawBadFrame);
 }
 
+TEST(TarvexVaskConcurrencyTest, ProgressPositionsAndHidingWhileFramesArePulled) {
+    static const LedPosition left[] = {{1, 0.0, 0.0, 10.0, 10.0}, {2, 0.0, 10.0, 10.0, 10.0}};
+    static const LedPosition right[] = {{1, 0.0, 100.0, 10.0, 10.0}, {2, 0.0, 200.0, 10.0, 10.0}};
+    static const LedPositions layouts[] = {{2, left}, {2, right}};
+    static const int32_t ids[] = {1, 2};
+    TarvexVaskSetLedPositions(&layouts[0]);
+    RgbColor fill{255, 0, 0};
+    RgbColor empty{0, 0, 255};
+    EffectHandle* handle = TarvexVaskCreateProgressBarEffect(2, ids, &fill, &empty);
+    ASSERT_NE(handle, nullptr);
+
+    std::atomic<bool> sawBadFrame{false};
+    std::thread frames([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            const auto records = TakeFrame(handle->effect, i);
+            if (records && records->size() != 2) {
+                sawBadFrame = true;
+            }
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        TarvexVaskSetProgress(handle->effect, i % 101);
+        TarvexVaskSetLedPositions(&layouts[i % 2]);
+    }
+    TarvexVaskHideProgressBar(handle->effect);
+    frames.join();
+    EXPECT_FALSE(sawBadFrame);
+}
+
 }  // namespace
 }  // namespace lighting
