@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "OrvoVask.h"
+#include "effect_frames.h"
+
+namespace lighting {
+namespace {
+
+using testing::TakeFrame;
+
+constexpr int kThreads = 4;
+constexpr int kFramesPerThread = 1500;
+constexpr int32_t kIds[] = {1, 2, 3};
+constexpr TwoColorParameters kRandom{0, {255, 0, 0}, {0, 0, 255}};
+
+// Run under ThreadSanitizer. Each thread pulls frames of every effect at
+// its own times, so frames of one effect, pass boundaries and random draws
+// of the shared hue all meet on several threads; keyframe additions run on
+// a thread of their own.
+TEST(RandomColorConcurrencyTest, FramesOfSharedEffectsFromSeveralThreads) {
+    std::vector<void*> effects;
+    for (const int32_t speed : {0, 1, 2}) {
+        EffectHandle* shift = OrvoVaskCreateColorShiftEffect(3, kIds, speed, kRandom);
+        EffectHandle* pulse = OrvoVaskCreateColorPulseEffect(3, kIds, speed, kRandom);
+        ASSERT_NE(shift, nullptr);
+        ASSERT_NE(pulse, nullptr);
+        effects.push_back(shift->effect);
+        effects.push_back(pulse->effect);
+    }
+
+    std::atomic<int> badFrames{0};
+    std::atomic<bool> framesDone{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            for (int k = 0; k < kFramesPerThread; ++k) {
+                // Interleaved times: each effect sees time jump back and
+                // forth, and crosses pass boundaries often.
+                const int32_t t = k * 37 + i * 1000;
+                for (void* effect : effects) {
+                    const auto records = TakeFrame(effect, t);
+                    if (!records || records->size() != 3) {
+                        ++badFrames;
+                    }
+                }
+            }
+        });
+    }
+    std::thread editor([&] {
+        RgbColor green{0, 255, 0};
+        while (!framesDone.load()) {
+            for (void* effect : effects) {
+                OrvoVaskAddPointToEffect(effect, 0.5, &green);
+            }
+        }
+    });
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    framesDone = true;
+    editor.join();
+    EXPECT_EQ(badFrames.load(), 0);
+}
+
+}  // namespace
+}  // namespace lighting
