@@ -6,35 +6,20 @@
 #include "effects/basic_color_shift_lighting.h"
 #include "effects/gradient_lighting.h"
 #include "effects/orvo_vask_registry.h"
+#include "effects/two_color_keyframes.h"
 
 namespace lighting {
 namespace {
 
-// One keyframe of the first pass: the first or the second colour at an
-// alpha.
-struct ShiftKeyframe {
-    double position;
-    bool second;
-    int32_t alpha;
-};
-
 // Holds the first colour, blends into the second and holds it.
-constexpr ShiftKeyframe kShiftKeyframes[] = {
+constexpr TwoColorKeyframe kShiftKeyframes[] = {
     {0.0, false, 255}, {0.4, false, 255}, {0.6, true, 255}, {1.0, true, 255}};
 
 // Holds the first colour, fades it out, stays dark, fades the second in
 // and holds it. Both keyframes of the dark stretch are transparent, so it
 // is black whatever their channels blend to.
-constexpr ShiftKeyframe kPulseKeyframes[] = {{0.0, false, 255}, {0.2, false, 255}, {0.4, false, 0},
-                                             {0.6, true, 0},    {0.8, true, 255},  {1.0, true, 255}};
-
-ColorTransitionList BuildFirstPass(std::span<const ShiftKeyframe> keyframes, const TwoColorParameters& params) {
-    ColorTransitionList list;
-    for (const ShiftKeyframe& k : keyframes) {
-        list.Add(ColorTransition(k.position, Color(k.second ? params.second : params.first, k.alpha)));
-    }
-    return list;
-}
+constexpr TwoColorKeyframe kPulseKeyframes[] = {{0.0, false, 255}, {0.2, false, 255}, {0.4, false, 0},
+                                                {0.6, true, 0},    {0.8, true, 255},  {1.0, true, 255}};
 
 // One pass is half a cycle of there and back.
 int32_t PassDurationMs(int32_t speed, bool pulse) {
@@ -55,9 +40,9 @@ EffectHandle* CreateColorShiftOrPulseEffect(int32_t ledCount, const int32_t* led
     ClampTwoColorParameters(params);
     return CallWithoutThrowing<EffectHandle*>(nullptr, [&] {
         std::unique_ptr<GradientLighting> inner = CreateInnerEffect<GradientLighting>();
-        inner->SetTransitions(BuildFirstPass(pulse ? std::span<const ShiftKeyframe>(kPulseKeyframes)
-                                                   : std::span<const ShiftKeyframe>(kShiftKeyframes),
-                                             params));
+        inner->SetTransitions(BuildTwoColorKeyframes(pulse ? std::span<const TwoColorKeyframe>(kPulseKeyframes)
+                                                           : std::span<const TwoColorKeyframe>(kShiftKeyframes),
+                                                     params.first, params.second));
         const int32_t passMs = PassDurationMs(speed, pulse);
         // No positions are handed over: the frames do not depend on them.
         return CreateRegisteredEffect<BasicColorShiftLighting>(
