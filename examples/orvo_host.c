@@ -39,53 +39,33 @@ typedef struct EffectChoice {
 
 static const RgbColor kCyan = {0, 170, 255};
 static const RgbColor kAmber = {255, 120, 0};
+static const RgbColor kRed = {255, 20, 40};
 
-/* The creation functions clamp their colour in the caller's record, so
- * each call gets a copy of the constant. */
-static EffectHandle* CreateBreathe(int32_t n, const int32_t* ids) {
-    RgbColor c = kCyan;
-    return OrvoVaskCreateBreatheEffect(n, ids, &c);
+typedef EffectHandle*(LIGHTING_CALL* CreateWithColorFunction)(int32_t, const int32_t*, RgbColor*);
+
+/* The creation functions clamp their colour in the caller's record; color
+ * is this call's own copy. */
+static EffectHandle* WithColor(CreateWithColorFunction create, RgbColor color, int32_t n, const int32_t* ids) {
+    return create(n, ids, &color);
 }
-static EffectHandle* CreateSlowBreathe(int32_t n, const int32_t* ids) {
-    RgbColor c = kCyan;
-    return OrvoVaskCreateSlowBreatheEffect(n, ids, &c);
-}
-static EffectHandle* CreateSlowLongBreathe(int32_t n, const int32_t* ids) {
-    RgbColor c = kCyan;
-    return OrvoVaskCreateSlowLongBreatheEffect(n, ids, &c);
-}
-static EffectHandle* CreateHeartbeat(int32_t n, const int32_t* ids) {
-    RgbColor c = {255, 20, 40};
-    return OrvoVaskCreateHeartbeatEffect(n, ids, &c);
-}
-static EffectHandle* CreateSingleBlink(int32_t n, const int32_t* ids) {
-    RgbColor c = kAmber;
-    return OrvoVaskCreateSingleBlinkEffect(n, ids, &c);
-}
-static EffectHandle* CreateDoubleBlink(int32_t n, const int32_t* ids) {
-    RgbColor c = kAmber;
-    return OrvoVaskCreateDoubleBlinkEffect(n, ids, &c);
-}
-static EffectHandle* CreateRapidBlink(int32_t n, const int32_t* ids) {
-    RgbColor c = kAmber;
-    return OrvoVaskCreateRapidBlinkEffect(n, ids, &c);
-}
+
+static EffectHandle* CreateBreathe(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateBreatheEffect, kCyan, n, ids); }
+static EffectHandle* CreateSlowBreathe(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateSlowBreatheEffect, kCyan, n, ids); }
+static EffectHandle* CreateSlowLongBreathe(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateSlowLongBreatheEffect, kCyan, n, ids); }
+static EffectHandle* CreateHeartbeat(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateHeartbeatEffect, kRed, n, ids); }
+static EffectHandle* CreateSingleBlink(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateSingleBlinkEffect, kAmber, n, ids); }
+static EffectHandle* CreateDoubleBlink(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateDoubleBlinkEffect, kAmber, n, ids); }
+static EffectHandle* CreateRapidBlink(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateRapidBlinkEffect, kAmber, n, ids); }
+static EffectHandle* CreateOffBeat(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateOffBeatEffect, kCyan, n, ids); }
+static EffectHandle* CreateSolidColor(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateSolidColorEffect, kAmber, n, ids); }
+
 static EffectHandle* CreateAlternatingRapidBlink(int32_t n, const int32_t* ids) {
     RgbColor first = kCyan;
     RgbColor second = kAmber;
     return OrvoVaskCreateAlternatingRapidBlinkEffect(n, ids, &first, &second);
 }
-static EffectHandle* CreateOffBeat(int32_t n, const int32_t* ids) {
-    RgbColor c = kCyan;
-    return OrvoVaskCreateOffBeatEffect(n, ids, &c);
-}
-static EffectHandle* CreateRainbowPulse(int32_t n, const int32_t* ids) {
-    return OrvoVaskCreateRainbowPulseEffect(n, ids, 2);
-}
-static EffectHandle* CreateSolidColor(int32_t n, const int32_t* ids) {
-    RgbColor c = kAmber;
-    return OrvoVaskCreateSolidColorEffect(n, ids, &c);
-}
+
+static EffectHandle* CreateRainbowPulse(int32_t n, const int32_t* ids) { return OrvoVaskCreateRainbowPulseEffect(n, ids, 2); }
 
 /* One row per effect the host can show. */
 static const EffectChoice kEffects[] = {
