@@ -61,8 +61,13 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorPulseEffect(int32_t 
  * LED units, speed in LED units per second, seconds the duration, angle in
  * degrees, centered non-zero to start from the middle, repeatCount the
  * number of durations to play (0: no limit). The wave starts without
- * keyframes: add them with OrvoVaskAddPointToEffect. */
+ * keyframes: add them with OrvoVaskAddPointToEffect. Negative arguments
+ * count as 0 (the angle is taken modulo 360 instead); a NaN width or speed
+ * counts as 0, and tenths of LED units or milliseconds beyond the int32
+ * range stop at its limit. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateWaveEffect(int32_t ledCount, const int32_t* ledIds, double width, double speed, int32_t seconds, int32_t angle, int32_t centered, int32_t repeatCount);
+/* A rainbow 30 LED units wide scrolling across every LED for as long as
+ * frames are asked for. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowWaveEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction);
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorWaveEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction, TwoColorParameters params);
 

@@ -1,0 +1,231 @@
+#include "effects/wave_lighting.h"
+
+#include <cmath>
+
+#include "core/led_groups.h"
+#include "core/saturating_cast.h"
+
+namespace lighting {
+namespace {
+
+constexpr int32_t kLeading = WaveModeBits(WaveMode::LeadingBand);
+constexpr int32_t kRepeatBehind = WaveModeBits(WaveMode::LeadingBand, WaveMode::RepeatBehind);
+constexpr int32_t kRepeatAhead = WaveModeBits(WaveMode::LeadingBand, WaveMode::RepeatAhead);
+
+}  // namespace
+
+int32_t AngleOfWaveDirection(int32_t direction) {
+    switch (static_cast<WaveDirection>(direction)) {
+    case WaveDirection::RightToLeft: return 180;
+    case WaveDirection::LeftToRight: return 0;
+    case WaveDirection::BottomToTop: return 90;
+    case WaveDirection::TopToBottom: return 270;
+    }
+    return 0;
+}
+
+TravelDirection TravelDirection::FromRadians(double radians) {
+    return TravelDirection{std::sin(radians), std::cos(radians)};
+}
+
+void WaveLighting::SetLedPositions(const LedPositions* positions) {
+    Lighting::SetLedPositions(positions);
+    ResetGeometry();
+}
+
+void WaveLighting::SetLeds(int32_t count, const int32_t* ids) {
+    Lighting::SetLeds(count, ids);
+    ResetGeometry();
+}
+
+void WaveLighting::SetAngle(int32_t degrees) {
+    int32_t angle = degrees;
+    if (angle < 0) {
+        angle %= 360;
+        if (angle < 0) {
+            angle += 360;
+        }
+    }
+    angle_ = angle;
+    ResetGeometry();
+}
+
+void WaveLighting::ResetGeometry() {
+    points_.clear();
+    RebuildGeometry();
+}
+
+void WaveLighting::RebuildGeometry() {
+    if (Positions() == nullptr || !points_.empty() || angle_ < 0) {
+        return;
+    }
+    const LedPositions& host = *Positions();
+    const PlacedLedGroups placed = PlaceLedGroups(host, Leds());
+    const Point min{placed.box.minX, placed.box.minY};
+    diagonal_ = SaturatingCast<int32_t>(ComputeDiagonal(placed.box));
+    // Group defaults do not count towards the LED unit.
+    ledUnit_ = SaturatingCast<int32_t>(ComputeTypicalLedSize(host));
+
+    std::vector<LedPoint> points;
+    std::vector<Point> relative;
+    std::vector<Point> centers;
+    LedRecordFilter filter(Leds());
+    ForEachLayoutRecord(host, placed, [&](const LedPosition& record) {
+        const LedRecordFilter::Match match = filter.Classify(record.ledId);
+        if (match == LedRecordFilter::Match::NotInSet) {
+            return;
+        }
+        const Point center = GetLedCenter(record);
+        const Point rel{center.x - min.x, center.y - min.y};
+        // Every position of an id widens the box and counts in the
+        // centroid; only the first places the LED.
+        if (match == LedRecordFilter::Match::First) {
+            points.push_back(LedPoint{record.ledId, rel});
+        }
+        relative.push_back(rel);
+        centers.push_back(center);
+    });
+    if (points.empty()) {
+        return;
+    }
+
+    const BoundingBox effect = ComputeBoundingBox(centers);
+    const double x0 = effect.minX - min.x;
+    const double y0 = effect.minY - min.y;
+    const double x1 = effect.maxX - min.x;
+    const double y1 = effect.maxY - min.y;
+    // At the axis angles the coordinate across the travel is half the
+    // effect box's extent, not the middle of its side (negative at 180): it
+    // enters a distance only through the sine or cosine residue there.
+    if (centered_) {
+        origin_ = ComputeCentroid(relative);
+    } else if (angle_ == 0) {
+        origin_ = {x0, (y1 - y0) * 0.5};
+    } else if (angle_ < 90) {
+        origin_ = {x0, y1};
+    } else if (angle_ == 90) {
+        origin_ = {(x1 - x0) * 0.5, y1};
+    } else if (angle_ < 180) {
+        origin_ = {x1, y1};
+    } else if (angle_ == 180) {
+        origin_ = {x1, (y0 - y1) * 0.5};
+    } else if (angle_ < 270) {
+        origin_ = {x1, y0};
+    } else if (angle_ == 270) {
+        origin_ = {(x1 - x0) * 0.5, y0};
+    } else if (angle_ < 360) {
+        origin_ = {x0, y0};
+    }
+    points_ = std::move(points);
+}
+
+int32_t WaveLighting::ComputeDistance(const Point& origin, const Point& p, const TravelDirection& direction) const {
+    // The sine product first, then the cosine product; the axis angles get
+    // no special case, so their residues may take a whole distance one
+    // lower after truncation.
+    return SaturatingCast<int32_t>(direction.sine * (p.y - origin.y) + direction.cosine * (p.x - origin.x));
+}
+
+bool WaveLighting::ComputeBandColor(LedColor& record, double a, double hi, double lo, double w) const {
+    const bool inside = (lo <= a && a <= hi) || (centered_ && lo <= -a && -a <= hi);
+    if (!inside) {
+        return false;
+    }
+    PaintBand(record, 1.0 - (std::fabs(a) - (hi - w)) / w);
+    return true;
+}
+
+void WaveLighting::PaintBand(LedColor& record, double position) const {
+    const RgbColor rgb = Transitions().GetColorAt(position).GetPremultipliedRgb();
+    record.r = rgb.r;
+    record.g = rgb.g;
+    record.b = rgb.b;
+}
+
+WaveLighting::RepeatedBands WaveLighting::BuildRepeatedBands(double back, double width) const {
+    RepeatedBands repeated{back, width, !HasModeFlags(kRepeatAhead) && HasModeFlags(kRepeatBehind), {}, 0};
+    if (!HasModeFlags(kRepeatAhead) && !HasModeFlags(kRepeatBehind)) {
+        return repeated;
+    }
+    // The remainder keeps the sign of back: for back from -width up to 0
+    // it is back itself.
+    const double g = std::fmod(back, width);
+    if (g > 0.0) {
+        repeated.bands = {Band{g - width, g}, Band{g, g + width}};
+        repeated.count = 2;
+    } else if (g < 0.0) {
+        const double e = g + width;
+        repeated.bands = {Band{g, e}, Band{e, e + width}};
+        repeated.count = 2;
+    } else {
+        repeated.bands[0] = Band{g, g + width};
+        repeated.count = 1;
+    }
+    return repeated;
+}
+
+bool WaveLighting::ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated, LedColor& record) const {
+    const double x = std::fmod(static_cast<double>(d), repeated.width);
+    for (std::size_t i = 0; i < repeated.count; ++i) {
+        const Band& band = repeated.bands[i];
+        // With RepeatBehind alone no pair reaches past the leading band's
+        // back.
+        if (repeated.skipPastBack && band.end > repeated.back) {
+            continue;
+        }
+        if (ComputeBandColor(record, x, band.end, band.start, repeated.width)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<LedColor> WaveLighting::GetFrame(int32_t timeMs) {
+    if (points_.empty()) {
+        return {};
+    }
+    const int32_t duration = GetDuration();
+    // In doubles and strictly greater: the last duration's final
+    // millisecond still shows.
+    if (repeatCount_ > 0 && duration > 0 &&
+        static_cast<double>(timeMs) / static_cast<double>(duration) > static_cast<double>(repeatCount_)) {
+        return {};
+    }
+    int32_t t = timeMs;
+    if (looping_ && duration > 0) {
+        t %= duration;
+    }
+    // The product of two int32 values is exact in a double whenever it fits
+    // an int32, so this is the int32 product, saturated beyond the range.
+    const int32_t widthUnits = SaturatingCast<int32_t>(static_cast<double>(width_) * static_cast<double>(ledUnit_));
+    const double width = static_cast<double>(widthUnits) / 10.0;
+    // Left to right, in this order: the front must match to the bit.
+    const double front =
+        static_cast<double>(speed_) / 10.0 * static_cast<double>(ledUnit_) * static_cast<double>(t) / 1000.0;
+    const double back = front - width;
+    if (back > static_cast<double>(diagonal_) && !HasModeFlags(kRepeatBehind)) {
+        return {};
+    }
+    const TravelDirection direction = TravelDirection::FromRadians(-DegreesToRadians(static_cast<double>(angle_)));
+    const RepeatedBands repeated = BuildRepeatedBands(back, width);
+    const bool leading = HasModeFlags(kLeading);
+    const bool repeatAhead = HasModeFlags(kRepeatAhead);
+    const bool repeatBehind = HasModeFlags(kRepeatBehind);
+    const double low = back > 0.0 ? back : 0.0;
+
+    std::vector<LedColor> records;
+    records.reserve(points_.size());
+    for (const LedPoint& led : points_) {
+        LedColor record{led.ledId, 0, 0, 0};
+        const int32_t d = ComputeDistance(origin_, led.point, direction);
+        const auto distance = static_cast<double>(d);
+        const bool lit = leading && ComputeBandColor(record, distance, front, low, width);
+        if (!lit && ((repeatAhead && distance >= front) || (repeatBehind && distance <= front))) {
+            ComputeRepeatedBandColor(d, repeated, record);
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
+}  // namespace lighting

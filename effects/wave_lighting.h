@@ -1,0 +1,131 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/led_geometry.h"
+#include "core/lighting.h"
+
+namespace lighting {
+
+// The bits of a wave's mode. RepeatBehind and RepeatAhead act only
+// together with LeadingBand.
+enum class WaveMode : int32_t {
+    // The band from the front back one width.
+    LeadingBand = 1,
+    // The band repeats every width behind the front; frames never run empty.
+    RepeatBehind = 2,
+    // The band repeats every width ahead of the front.
+    RepeatAhead = 4,
+};
+
+template <class... Modes>
+constexpr int32_t WaveModeBits(Modes... modes) {
+    return (static_cast<int32_t>(modes) | ... | 0);
+}
+
+// The direction argument of the rainbow and colour waves.
+enum class WaveDirection : int32_t { RightToLeft = 0, LeftToRight = 1, BottomToTop = 2, TopToBottom = 3 };
+
+// Degrees of travel for a direction argument: 180, 0, 90, 270; any other
+// value acts as LeftToRight.
+int32_t AngleOfWaveDirection(int32_t direction);
+
+// The sine and cosine of a travel angle, the same for every LED of a frame.
+struct TravelDirection {
+    double sine;
+    double cosine;
+
+    static TravelDirection FromRadians(double radians);
+};
+
+// A band of the keyframes travelling across the layout: position 0 of the
+// list at the band's front, 1 one width behind it. Lengths are host units;
+// widths and speeds are tenths of the LED unit, the layout's typical LED
+// size truncated to whole host units.
+//
+// The geometry (the LEDs' points, the origin, the diagonal, the LED unit)
+// is built when the positions, the LED set or the angle change, and every
+// frame reuses it. A frame keeps nothing for the next one.
+class WaveLighting : public Lighting {
+public:
+    void SetLedPositions(const LedPositions* positions) override;
+    void SetLeds(int32_t count, const int32_t* ids) override;
+    // One record per placed LED of the set, in layout order; empty without
+    // geometry, after the repeat count, or once the band has left the
+    // layout (except with RepeatBehind).
+    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+
+    // Colours record and returns true if the distance a lies from lo to hi;
+    // a centred wave also takes -a. w is the band width.
+    virtual bool ComputeBandColor(LedColor& record, double a, double hi, double lo, double w) const;
+    // The signed distance of p from origin along the travel, truncated
+    // toward zero to whole host units.
+    virtual int32_t ComputeDistance(const Point& origin, const Point& p, const TravelDirection& direction) const;
+
+    // A negative angle becomes its value in [0, 360); rebuilds the geometry.
+    void SetAngle(int32_t degrees);
+    // The mirroring follows from the next frame, the origin only from the
+    // next rebuild.
+    void SetCentered(bool centered) { centered_ = centered; }
+    void SetLooping(bool looping) { looping_ = looping; }
+    // 0: no limit.
+    void SetRepeatCount(int32_t count) { repeatCount_ = count; }
+    void SetWidth(int32_t tenths) { width_ = tenths; }
+    // A negative speed becomes 0.
+    void SetSpeed(int32_t tenthsPerSecond) { speed_ = tenthsPerSecond < 0 ? 0 : tenthsPerSecond; }
+    // WaveMode bits, stored as given.
+    void SetMode(int32_t bits) { mode_ = bits; }
+
+    int32_t GetAngle() const { return angle_; }
+    bool IsCentered() const { return centered_; }
+    int32_t GetSpeed() const { return speed_; }
+
+protected:
+    // The record's colour at position of the band, alpha multiplied in.
+    void PaintBand(LedColor& record, double position) const;
+
+private:
+    struct LedPoint {
+        int32_t ledId;
+        Point point;
+    };
+    struct Band {
+        double start;
+        double end;
+    };
+    // The repeated bands of one frame: at most two pairs.
+    struct RepeatedBands {
+        double back;
+        double width;
+        bool skipPastBack;
+        std::array<Band, 2> bands;
+        std::size_t count;
+    };
+
+    void ResetGeometry();
+    void RebuildGeometry();
+    bool HasModeFlags(int32_t bits) const { return (mode_ & bits) == bits; }
+    RepeatedBands BuildRepeatedBands(double back, double width) const;
+    bool ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated, LedColor& record) const;
+
+    // Relative to the layout box's minimum corner, as are the points.
+    Point origin_;
+    // A vector, walked once per frame; an id appears once, at its first
+    // position.
+    std::vector<LedPoint> points_;
+    int32_t speed_ = 0;
+    // No geometry is built while negative.
+    int32_t angle_ = -1;
+    int32_t width_ = 0;
+    bool centered_ = false;
+    int32_t mode_ = WaveModeBits(WaveMode::LeadingBand);
+    int32_t diagonal_ = 0;
+    int32_t repeatCount_ = 0;
+    bool looping_ = false;
+    int32_t ledUnit_ = 0;
+};
+
+}  // namespace lighting
