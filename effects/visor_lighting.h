@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "OrvoVask.h"
+#include "core/color.h"
+#include "core/lighting.h"
+#include "effects/wave_lighting.h"
+
+namespace lighting {
+
+// Bands sweeping sideways across the rows of the device's LED grid, two
+// from left to right and two from right to left, all looping. The middle
+// rows of the effect's LEDs show them at full alpha, the first and last
+// rows (and any beyond them) dimmed. Each band is a looping sub-wave inside
+// a random-colour wrapper; all four share one pair of colours.
+class VisorLighting : public Lighting {
+public:
+    // Both rebuild the layout once the effect has LEDs and positions.
+    void SetLedPositions(const LedPositions* positions) override;
+    void SetLeds(int32_t count, const int32_t* ids) override;
+    // One record per LED placed by a layout, in ascending id order; black
+    // where no band lights it. Empty before the first layout.
+    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+
+    // speed is an EffectSpeed; params.flag 0 asks for random colours.
+    void SetParameters(int32_t speed, const TwoColorParameters& params);
+
+private:
+    // [0] the edge group, [1] the middle group.
+    using RowGroups = std::array<std::vector<int32_t>, 2>;
+    using SubWavePair = std::pair<std::shared_ptr<Lighting>, std::shared_ptr<Lighting>>;
+
+    void RebuildLayout();
+    void CreateSubWaves(const RowGroups& groups);
+    std::shared_ptr<Lighting> WrapSubWave(std::unique_ptr<WaveLighting> subWave, const std::shared_ptr<Color>& a,
+                                          const std::shared_ptr<Color>& b) const;
+    void MergeLitRecords(const std::vector<LedColor>& records);
+
+    // [0] edge group (dim), [1] middle group (bright); first at 0 degrees,
+    // second at 180.
+    std::array<SubWavePair, 2> subWaves_;
+    // Every LED a layout has placed; an LED keeps its entry for good.
+    std::map<int32_t, LedColor> ledColors_;
+    int32_t speed_ = 0;
+    TwoColorParameters colors_{};
+};
+
+// A looping sub-wave of the visor, sized by the layout's scale (its
+// x-extent / 400) and timed by the EffectSpeed multiplier.
+std::unique_ptr<WaveLighting> CreateVisorSubWave(const ColorTransitionList& keyframes, double scale, double factor,
+                                                 int32_t angle);
+
+// The visor's recolour callback: its keyframes take colours A, B, A, B in
+// list order, keeping their alphas and positions.
+void RecolorAlternating(const std::shared_ptr<Lighting>& inner, const std::shared_ptr<Color>& colorA,
+                        const std::shared_ptr<Color>& colorB);
+
+// LEDs the visor never lights: 72, 97, 133, 134, 135, 136.
+bool IsVisorExcludedLed(int32_t ledId);
+
+}  // namespace lighting

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "LightingBoundary.h"
+#include "core/led_grid.h"
+
+namespace lighting::testing {
+
+// Every LED of the grid as a 10 x 10 square at (10 column, 10 row): the
+// device's matrix drawn as the host would. Static, since effects keep the
+// block's address.
+inline const LedPositions& GridLayout() {
+    static const std::vector<LedPosition> records = [] {
+        std::vector<LedPosition> result;
+        for (const auto& [id, cell] : GetLedGrid()) {
+            result.push_back(LedPosition{id, 10.0 * cell.row, 10.0 * cell.column, 10.0, 10.0});
+        }
+        return result;
+    }();
+    static const LedPositions block{static_cast<int32_t>(records.size()), records.data()};
+    return block;
+}
+
+// The ids of the grid whose row, or column, is one of the given ones,
+// ascending.
+inline std::vector<int32_t> GridLedsWhere(const std::set<int32_t>& rows, const std::set<int32_t>& columns) {
+    std::set<int32_t> ids;
+    for (const auto& [id, cell] : GetLedGrid()) {
+        if (rows.contains(cell.row) || columns.contains(cell.column)) {
+            ids.insert(id);
+        }
+    }
+    return {ids.begin(), ids.end()};
+}
+
+inline std::vector<int32_t> GridLedsInRows(const std::set<int32_t>& rows) { return GridLedsWhere(rows, {}); }
+inline std::vector<int32_t> GridLedsInColumns(const std::set<int32_t>& columns) { return GridLedsWhere({}, columns); }
+
+}  // namespace lighting::testing
