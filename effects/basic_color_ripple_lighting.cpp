@@ -1,0 +1,123 @@
+#include "effects/basic_color_ripple_lighting.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/random_color.h"
+
+namespace lighting {
+namespace {
+
+constexpr std::size_t kWaveCount = 3;
+
+// Wraps by definition: 32-bit unsigned arithmetic, then back.
+int32_t WrappingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t WrappingSubtract(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+}  // namespace
+
+void BasicColorRippleLighting::SetInner(std::unique_ptr<Lighting>&& inner) {
+    if (&inner == &inner_) {
+        return;
+    }
+    inner_ = std::move(inner);
+}
+
+void BasicColorRippleLighting::SetLedPositions(const LedPositions* positions) {
+    Lighting::SetLedPositions(positions);
+    if (inner_) {
+        inner_->SetLedPositions(positions);
+    }
+}
+
+void BasicColorRippleLighting::SetLeds(int32_t count, const int32_t* ids) {
+    Lighting::SetLeds(count, ids);
+    if (inner_) {
+        inner_->SetLeds(count, ids);
+    }
+}
+
+std::vector<LedColor> BasicColorRippleLighting::GetFrame(int32_t timeMs) {
+    std::vector<LedColor> frame = FillFrame(Leds(), RgbColor{0, 0, 0});
+    if (!inner_) {
+        return frame;
+    }
+    UpdateWaves(timeMs);
+    // Newest first: a later, older wave overwrites where it is lit itself.
+    for (const RippleWave& wave : waves_) {
+        inner_->SetTransitions(wave.transitions);
+        for (const LedColor& record : inner_->GetFrame(wave.offsetMs)) {
+            if (record.r == 0 && record.g == 0 && record.b == 0) {
+                continue;
+            }
+            const auto entry = std::ranges::lower_bound(frame, record.ledId, {}, &LedColor::ledId);
+            if (entry != frame.end() && entry->ledId == record.ledId) {
+                *entry = record;
+            }
+        }
+    }
+    return frame;
+}
+
+void BasicColorRippleLighting::UpdateWaves(int32_t timeMs) {
+    const int32_t duration = inner_->GetDuration();
+    if (duration <= 0) {
+        // No spacing to keep the waves apart; no creation function sets it.
+        previousTimeMs_ = timeMs;
+        return;
+    }
+    if (waves_.empty()) {
+        int32_t offset = 0;
+        for (std::size_t k = 0; k < kWaveCount; ++k) {
+            waves_.push_back(RippleWave{offset, CreateWaveTransitions()});
+            offset = WrappingAdd(offset, duration);
+        }
+    }
+    // Roll-over on the previous frame's offsets, before the advance. After
+    // a long jump every new wave still takes its colour in turn (and draws
+    // its random colour), but only the newest three are built.
+    const int32_t front = waves_.front().offsetMs;
+    if (front > duration) {
+        const int32_t newWaves = (front - 1) / duration;
+        for (int32_t k = 1; k <= newWaves; ++k) {
+            if (newWaves - k >= static_cast<int32_t>(kWaveCount)) {
+                NextWaveColor();
+                continue;
+            }
+            waves_.pop_back();
+            waves_.push_front(RippleWave{front - k * duration, CreateWaveTransitions()});
+        }
+    }
+    const int32_t step = WrappingSubtract(timeMs, previousTimeMs_);
+    for (RippleWave& wave : waves_) {
+        wave.offsetMs = WrappingAdd(wave.offsetMs, step);
+    }
+    previousTimeMs_ = timeMs;
+}
+
+RgbColor BasicColorRippleLighting::NextWaveColor() {
+    // The toggle comes first: with fixed colours the first wave takes the
+    // second colour.
+    useFirstColor_ = !useFirstColor_;
+    if (colors_.flag == 0) {
+        return GetRandomColor();
+    }
+    return useFirstColor_ ? colors_.first : colors_.second;
+}
+
+ColorTransitionList BasicColorRippleLighting::CreateWaveTransitions() { return RecolorTransitions(NextWaveColor()); }
+
+ColorTransitionList BasicColorRippleLighting::RecolorTransitions(const RgbColor& color) const {
+    ColorTransitionList list;
+    for (const ColorTransition& keyframe : Transitions().GetTransitions()) {
+        list.Add(ColorTransition(keyframe.position, Color(color, keyframe.color.GetAlpha())));
+    }
+    return list;
+}
+
+}  // namespace lighting

@@ -1,0 +1,220 @@
+#include "effects/basic_color_ripple_lighting.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "OrvoVask.h"
+#include "core/fed_random_draws.h"
+#include "core/led_grid.h"
+#include "effect_frames.h"
+#include "effects/two_color_keyframes.h"
+#include "grid_layout.h"
+
+namespace lighting {
+namespace {
+
+using testing::Channels;
+using testing::FedRandomDraws;
+using testing::GridLayout;
+using testing::GridLedsInRows;
+using testing::Rgb;
+using testing::TakeFrame;
+
+constexpr RgbColor kFirst{255, 0, 0};
+constexpr RgbColor kSecond{0, 0, 255};
+constexpr TwoColorParameters kFixed{1, kFirst, kSecond};
+
+// Stands in for the inner wave: notes each time and colour it is asked
+// for, and lights LED 1 on every wave and LED 2 on the first wave of a
+// frame only.
+class ProbeWave : public Lighting {
+public:
+    std::vector<LedColor> GetFrame(int32_t timeMs) override {
+        times.push_back(timeMs);
+        const RgbColor c = GetTransitions().GetTransitions().at(0).color.GetRgb();
+        colors.push_back(Channels(c));
+        const bool firstOfFrame = times.size() % 3 == 1;
+        return {LedColor{1, c.r, c.g, c.b}, LedColor{2, firstOfFrame ? c.r : 0, 0, firstOfFrame ? c.b : 0},
+                LedColor{3, 0, 0, 0}};
+    }
+    void Clear() {
+        times.clear();
+        colors.clear();
+    }
+
+    std::vector<int32_t> times;
+    std::vector<Rgb> colors;
+};
+
+class ColorRippleFixture : public ::testing::Test {
+protected:
+    void Build(const TwoColorParameters& params) {
+        auto owned = std::make_unique<ProbeWave>();
+        owned->SetDuration(3000);
+        probe = owned.get();
+        std::unique_ptr<Lighting> inner = std::move(owned);
+        effect.SetInner(std::move(inner));
+        effect.SetTransitions(BuildTwoColorKeyframes(kPulse, params.first, params.second));
+        effect.SetColorParameters(params);
+        const int32_t ids[] = {3, 2, 1};
+        effect.SetLeds(3, ids);
+    }
+
+    static constexpr TwoColorKeyframe kPulse[] = {{0.0, true, 0}, {0.1, true, 255}, {0.3, true, 255}, {0.4, true, 0}};
+    BasicColorRippleLighting effect;
+    ProbeWave* probe = nullptr;
+};
+
+TEST_F(ColorRippleFixture, AFirstFrameShowsThreeWavesOneDurationApart) {
+    Build(kFixed);
+    effect.GetFrame(0);
+    EXPECT_EQ(probe->times, (std::vector<int32_t>{0, 3000, 6000}));
+    EXPECT_EQ(probe->colors, (std::vector<Rgb>{Channels(kSecond), Channels(kFirst), Channels(kSecond)}));
+}
+
+TEST_F(ColorRippleFixture, AJumpRollsOverOnTheNextFrame) {
+    Build(kFixed);
+    effect.GetFrame(10000);
+    EXPECT_EQ(probe->times, (std::vector<int32_t>{10000, 13000, 16000}));
+    probe->Clear();
+    // Three roll-overs (7000, 4000, 1000) before the advance of 40 ms; the
+    // new waves continue the turn of colours.
+    effect.GetFrame(10040);
+    EXPECT_EQ(probe->times, (std::vector<int32_t>{1040, 4040, 7040}));
+    EXPECT_EQ(probe->colors, (std::vector<Rgb>{Channels(kFirst), Channels(kSecond), Channels(kFirst)}));
+}
+
+TEST_F(ColorRippleFixture, ANewWaveEntersOnceTheNewestHasRunOneDuration) {
+    Build(kFixed);
+    for (int32_t t = 0; t <= 3040; t += 40) {
+        effect.GetFrame(t);
+    }
+    probe->Clear();
+    // The newest wave stood at 3040 > 3000: it rolls over at this frame.
+    effect.GetFrame(3080);
+    EXPECT_EQ(probe->times, (std::vector<int32_t>{80, 3080, 6080}));
+    EXPECT_EQ(probe->colors, (std::vector<Rgb>{Channels(kFirst), Channels(kSecond), Channels(kFirst)}));
+}
+
+TEST_F(ColorRippleFixture, TimeRunningBackMovesEveryWaveBack) {
+    Build(TwoColorParameters{0, kFirst, kSecond});
+    const FedRandomDraws draws({100, 7, 260});
+    effect.GetFrame(2000);
+    EXPECT_EQ(draws.DrawsMade(), 3u);
+    EXPECT_EQ(probe->colors, (std::vector<Rgb>{Channels(draws.ColorOfDraw(0)), Channels(draws.ColorOfDraw(1)),
+                                               Channels(draws.ColorOfDraw(2))}));
+    probe->Clear();
+    effect.GetFrame(500);
+    EXPECT_EQ(probe->times, (std::vector<int32_t>{500, 3500, 6500}));
+    EXPECT_EQ(draws.DrawsMade(), 3u);
+}
+
+TEST_F(ColorRippleFixture, RandomColoursDrawOnePerNewWaveEvenOverALongJump) {
+    Build(TwoColorParameters{0, kFirst, kSecond});
+    const FedRandomDraws draws({1, 2, 3, 4, 5});
+    effect.GetFrame(0);
+    effect.GetFrame(30000);
+    EXPECT_EQ(draws.DrawsMade(), 3u);
+    probe->Clear();
+    // 30000 is ten durations: nine new waves, of which the newest three
+    // stay, with the last three colours drawn.
+    effect.GetFrame(30000);
+    EXPECT_EQ(draws.DrawsMade(), 12u);
+    EXPECT_EQ(probe->times, (std::vector<int32_t>{3000, 6000, 9000}));
+    EXPECT_EQ(probe->colors, (std::vector<Rgb>{Channels(draws.ColorOfDraw(11)), Channels(draws.ColorOfDraw(10)),
+                                               Channels(draws.ColorOfDraw(9))}));
+}
+
+TEST_F(ColorRippleFixture, TheOldestLitWaveWinsAndBlackHidesNothing) {
+    Build(kFixed);
+    const std::vector<LedColor> frame = effect.GetFrame(0);
+    ASSERT_EQ(frame.size(), 3u);
+    EXPECT_EQ(frame[0].ledId, 1);
+    EXPECT_EQ(frame[1].ledId, 2);
+    EXPECT_EQ(frame[2].ledId, 3);
+    // LED 1: lit by all three, the oldest (second colour) wins. LED 2: lit
+    // by the newest only. LED 3: never lit.
+    EXPECT_EQ(Channels(frame[0]), Channels(kSecond));
+    EXPECT_EQ(Channels(frame[1]), Channels(kSecond));
+    EXPECT_EQ(Channels(frame[2]), (Rgb{0, 0, 0}));
+}
+
+TEST_F(ColorRippleFixture, ATimeRangeEdgeWrapsInsteadOfOverflowing) {
+    Build(kFixed);
+    effect.GetFrame(std::numeric_limits<int32_t>::max());
+    probe->Clear();
+    effect.GetFrame(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(probe->times.size(), 3u);
+}
+
+TEST(ColorWaveEffectTest, WithoutPositionsEveryLedIsBlack) {
+    OrvoVaskSetLedPositions(nullptr);
+    const int32_t ids[] = {5, 1, 3};
+    EffectHandle* wave = OrvoVaskCreateColorWaveEffect(3, ids, 1, 1, kFixed);
+    ASSERT_NE(wave, nullptr);
+    for (const int32_t t : {0, 1000, 5000}) {
+        const auto records = TakeFrame(wave->effect, t);
+        ASSERT_EQ(records.value().size(), 3u);
+        for (const LedColor& record : *records) {
+            EXPECT_EQ(Channels(record), (Rgb{0, 0, 0}));
+        }
+    }
+}
+
+TEST(ColorWaveEffectTest, AtTheStartOnlyTheSecondWaveShowsOneSpacingOn) {
+    OrvoVaskSetLedPositions(&GridLayout());
+    const std::vector<int32_t> ids = GridLedsInRows({1, 2, 3, 4, 5, 6});
+    EffectHandle* wave =
+        OrvoVaskCreateColorWaveEffect(static_cast<int32_t>(ids.size()), ids.data(), 1, 1, kFixed);
+    ASSERT_NE(wave, nullptr);
+    const auto records = TakeFrame(wave->effect, 0);
+    ASSERT_EQ(records.value().size(), ids.size());
+    // The newest wave's front is on the left edge at alpha 0; the second,
+    // in the first colour, lies 27 LED units (270 host units) on; the
+    // third has left the layout.
+    const LedGrid grid = GetLedGrid();
+    std::size_t lit = 0;
+    for (const LedColor& record : *records) {
+        if (record.r == 0 && record.g == 0 && record.b == 0) {
+            continue;
+        }
+        ++lit;
+        EXPECT_GT(record.r, 0);
+        EXPECT_EQ(record.b, 0) << "LED " << record.ledId;
+        const int32_t distance = 10 * grid.at(record.ledId).column;
+        EXPECT_GE(distance, 210) << "LED " << record.ledId;
+        EXPECT_LE(distance, 270) << "LED " << record.ledId;
+    }
+    EXPECT_GT(lit, 0u);
+}
+
+TEST(ColorWaveEffectTest, UnknownDirectionAndSpeedActAsTheDefaults) {
+    OrvoVaskSetLedPositions(&GridLayout());
+    const std::vector<int32_t> ids = GridLedsInRows({1, 2, 3});
+    const auto count = static_cast<int32_t>(ids.size());
+    EffectHandle* reference = OrvoVaskCreateColorWaveEffect(count, ids.data(), 1, 1, kFixed);
+    EffectHandle* direction7 = OrvoVaskCreateColorWaveEffect(count, ids.data(), 1, 7, kFixed);
+    EffectHandle* speedMinus3 = OrvoVaskCreateColorWaveEffect(count, ids.data(), -3, 1, kFixed);
+    ASSERT_NE(reference, nullptr);
+    ASSERT_NE(direction7, nullptr);
+    ASSERT_NE(speedMinus3, nullptr);
+    for (int32_t t = 0; t < 9000; t += 250) {
+        const auto expected = testing::ColorsById(TakeFrame(reference->effect, t).value());
+        EXPECT_EQ(testing::ColorsById(TakeFrame(direction7->effect, t).value()), expected) << "t = " << t;
+        EXPECT_EQ(testing::ColorsById(TakeFrame(speedMinus3->effect, t).value()), expected) << "t = " << t;
+    }
+}
+
+TEST(ColorWaveEffectTest, ClampsItsOwnCopyAndRejectsMissingLeds) {
+    const int32_t ids[] = {1};
+    TwoColorParameters params{1, {300, -5, 128}, {-1, 999, 0}};
+    EXPECT_NE(OrvoVaskCreateColorWaveEffect(1, ids, 1, 1, params), nullptr);
+    EXPECT_EQ(Channels(params.first), (Rgb{300, -5, 128}));
+    EXPECT_EQ(OrvoVaskCreateColorWaveEffect(0, ids, 1, 1, params), nullptr);
+    EXPECT_EQ(OrvoVaskCreateColorWaveEffect(1, nullptr, 1, 1, params), nullptr);
+}
+
+}  // namespace
+}  // namespace lighting
