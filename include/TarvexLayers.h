@@ -1,0 +1,81 @@
+/* TarvexLayers: the layer player.
+ *
+ * The host plays effect handles of the effect libraries on numbered layers.
+ * Every 40 ms a player thread asks each playing effect for a frame, merges
+ * the frames LED by LED (the highest layer with a non-black colour wins;
+ * several colours on that layer are averaged; black is transparent) and
+ * hands the result to the host's SetColorsCallback.
+ *
+ * What the player calls through an EffectHandle, on its own thread while
+ * it holds its lock: handle->getFrame(handle->effect, timeMs) and
+ * handle->freeFrame(frame), through exactly the function types of
+ * LightingBoundary.h. timeMs is the play's elapsed time, computed as a
+ * signed 64-bit count of milliseconds and passed as its low 32 bits read
+ * as a signed value: what the effect libraries would read from the
+ * register if the whole 64-bit value were passed. So a play ends by itself
+ * once its elapsed time reaches 2^31 ms (the value turns negative and the
+ * effect library answers null), and when the wall clock is set back before
+ * its start. A null frame ends the play at the next tick; a frame with
+ * count 0 keeps it. These functions must not call the player's exports.
+ *
+ * Call TarvexLayersInitialize once, from one thread, before the other
+ * exports are called from any thread. No function reports an error other
+ * than by a null result or by doing nothing. At unload the player thread
+ * is stopped and joined; stop every play before unloading an effect
+ * library whose handles are playing. */
+#ifndef TARVEXLAYERS_H
+#define TARVEXLAYERS_H
+
+#include "LightingBoundary.h"
+
+#if defined(TARVEXLAYERS_BUILDING)
+#define TARVEXLAYERS_API LIGHTING_EXPORT
+#else
+#define TARVEXLAYERS_API LIGHTING_IMPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The completion passed to the host with every frame. The player's does
+ * nothing; the host need not call it. */
+typedef void (LIGHTING_CALL* SetColorsCompletion)(void* context);
+
+/* Receives the merged colours, on the player thread, without the player's
+ * lock held (so it may call the exports below). records holds count
+ * records, one for every LED id any effect has reported since the library
+ * loaded, in no particular order; null when count is 0. The array is the
+ * player's and is freed as soon as the callback returns: copy what is
+ * needed. completion does nothing and context is null. */
+typedef void (LIGHTING_CALL* SetColorsCallback)(int32_t count, const LedColor* records,
+                                                 SetColorsCompletion completion, void* context);
+
+/* One play of an effect handle; opaque. */
+typedef struct TarvexLayersPlay TarvexLayersPlay;
+
+/* Stores callback and starts the player thread. A null callback, or any
+ * call after a successful one, changes nothing. If the thread cannot be
+ * started the player stays uninitialised and a later call may try again. */
+TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersInitialize(SetColorsCallback callback);
+
+/* Plays handle on layer (a negative layer plays as 0) from now on; its
+ * elapsed time starts at this call. Returns the play, or null when the
+ * player is not initialised, handle is null or memory runs out. The handle
+ * is not copied: it must stay valid while it plays. One handle may be
+ * played any number of times. May be called from any thread. */
+TARVEXLAYERS_API TarvexLayersPlay* LIGHTING_CALL TarvexLayersPlayEffect(const EffectHandle* handle, int32_t layer);
+
+/* Asks for play to stop from the next tick on. The stop removes the
+ * earliest play of the same handle on the same layer, which is this play
+ * unless the handle plays there more than once. A null, stale or repeated
+ * play is ignored (it is compared by address, never read); when the last
+ * play goes, one more frame with every LED black is sent. Does nothing
+ * before initialisation. May be called from any thread. */
+TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersStopEffect(TarvexLayersPlay* play);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* TARVEXLAYERS_H */

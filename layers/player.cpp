@@ -1,0 +1,111 @@
+#include "layers/player.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace lighting::layers {
+namespace {
+
+void LIGHTING_CALL NoOpCompletion(void* /*context*/) {}
+
+// Hands a frame back to the library that made it.
+struct FrameRelease {
+    const EffectHandle* handle;
+    void operator()(Frame* frame) const { handle->freeFrame(frame); }
+};
+
+}  // namespace
+
+Player::Player(std::function<int64_t()> clock, SetColorsCallback handler)
+    : clock_(std::move(clock)), handler_(handler) {}
+
+LayerEntry* Player::Play(const EffectHandle* handle, int32_t layer) {
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<LayerEntry> entry = CreateLayerEntry(handle, std::max(layer, 0), clock_());
+    LayerEntry* play = entry.get();
+    std::lock_guard<std::mutex> lock(mutex_);
+    playing_.Insert(std::move(entry));
+    return play;
+}
+
+void Player::Stop(const LayerEntry* entry) {
+    if (entry == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopRequests_.push_back(entry);
+}
+
+void Player::RunPlayerTick() noexcept {
+    try {
+        RemoveStoppedEffects();
+        const bool playing = ComposeLayers();
+        if (playing || finalFramePending_) {
+            SendFrame();
+        }
+    } catch (...) {
+        // The next tick starts afresh; a pending final frame stays pending.
+    }
+}
+
+void Player::RemoveStoppedEffects() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopRequests_.empty()) {
+        return;
+    }
+    for (const LayerEntry* request : stopRequests_) {
+        // A stale request may name freed memory: read it only once it is
+        // known to be a live play.
+        if (playing_.Holds(request)) {
+            playing_.RemoveEarliestPlay(request->layer, request->handle);
+        }
+    }
+    stopRequests_.clear();
+    if (playing_.Empty()) {
+        finalFramePending_ = true;
+    }
+}
+
+bool Player::ComposeLayers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [ledId, accumulator] : accumulators_) {
+        accumulator.Reset();
+    }
+    playing_.ForEach([this](const LayerEntry& entry) { ComposeEntry(entry); });
+    return !playing_.Empty();
+}
+
+void Player::ComposeEntry(const LayerEntry& entry) {
+    const EffectHandle& handle = *entry.handle;
+    // Read for each play: its time includes what the plays before it took.
+    const int32_t timeMs = ElapsedTimeMs(clock_(), entry.start);
+    const std::unique_ptr<Frame, FrameRelease> frame(handle.getFrame(handle.effect, timeMs), FrameRelease{&handle});
+    if (frame == nullptr) {
+        // The play is over; it goes at the start of the next tick.
+        stopRequests_.push_back(&entry);
+        return;
+    }
+    const auto layer = static_cast<uint32_t>(entry.layer);
+    for (int32_t i = 0; i < frame->count; ++i) {
+        const LedColor& record = frame->records[i];
+        accumulators_.try_emplace(record.ledId, record.ledId).first->second.Add(record, layer);
+    }
+}
+
+void Player::SendFrame() {
+    std::vector<LedColor> records;
+    records.reserve(accumulators_.size());
+    for (const auto& [ledId, accumulator] : accumulators_) {
+        records.push_back(accumulator.ComputeAverage());
+    }
+    // Without the lock: the handler may call the exports. The records are
+    // freed when it returns.
+    handler_(static_cast<int32_t>(records.size()), records.empty() ? nullptr : records.data(), &NoOpCompletion,
+             nullptr);
+    finalFramePending_ = false;
+}
+
+}  // namespace lighting::layers

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "TarvexLayers.h"
+#include "layers/layer_entry.h"
+#include "layers/led_accumulator.h"
+#include "layers/playing_effects.h"
+#include "layers/wall_clock.h"
+
+namespace lighting::layers {
+
+// The layer table, the stop queue and one tick of composition. The thread
+// that ticks is PlayerThread; a tick can as well be run by hand.
+//
+// One mutex guards the plays and the stop queue. A tick holds it while it
+// calls the effects' frame and free functions and releases it before it
+// calls the handler, so the handler may play and stop effects. The LED
+// accumulators and the final-frame flag belong to the ticking thread.
+class Player {
+public:
+    // clock gives the wall-clock time in 100 ns units.
+    explicit Player(std::function<int64_t()> clock = WallClockNow, SetColorsCallback handler = nullptr);
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Only before the first tick.
+    void SetHandler(SetColorsCallback handler) { handler_ = handler; }
+
+    // A new play of handle on layer (negative plays as 0), starting now;
+    // null for a null handle. Throws when memory runs out, inserting
+    // nothing.
+    LayerEntry* Play(const EffectHandle* handle, int32_t layer);
+    // Queues a stop for the next tick; null is ignored. Throws when memory
+    // runs out, queueing nothing.
+    void Stop(const LayerEntry* entry);
+
+    // Removes the stopped plays, composes a frame from the others and sends
+    // it while anything plays, and once more after the last play went.
+    // Lack of memory or a failed lock skips the rest of the tick.
+    void RunPlayerTick() noexcept;
+
+private:
+    void RemoveStoppedEffects();
+    // Whether anything still plays.
+    bool ComposeLayers();
+    void ComposeEntry(const LayerEntry& entry);
+    void SendFrame();
+
+    std::function<int64_t()> clock_;
+    SetColorsCallback handler_;
+    std::mutex mutex_;
+    PlayingEffects playing_;
+    std::unordered_map<int32_t, LedAccumulator> accumulators_;
+    // Not owned: compared with the plays by address before they are read.
+    std::vector<const LayerEntry*> stopRequests_;
+    bool finalFramePending_ = false;
+};
+
+}  // namespace lighting::layers

@@ -1,0 +1,46 @@
+#include "layers/player_thread.h"
+
+#include <utility>
+
+namespace lighting::layers {
+
+std::unique_ptr<PlayerThread> PlayerThread::Start(std::function<void()> tick) noexcept {
+    try {
+        return std::make_unique<PlayerThread>(std::move(tick));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+PlayerThread::PlayerThread(std::function<void()> tick) : tick_(std::move(tick)), thread_([this] { Run(); }) {}
+
+PlayerThread::~PlayerThread() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopRequested_ = true;
+    }
+    wakeUp_.notify_all();
+    if (thread_.get_id() == std::this_thread::get_id()) {
+        // The process is exiting from inside a tick (a host callback called
+        // exit): there is nothing to wait for, and a thread cannot join
+        // itself.
+        thread_.detach();
+    } else {
+        thread_.join();
+    }
+}
+
+void PlayerThread::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopRequested_) {
+        // A steady clock: a wall clock set back must not hold the player
+        // for as long as it went back.
+        const auto deadline = std::chrono::steady_clock::now() + kTickPeriod;
+        lock.unlock();
+        tick_();
+        lock.lock();
+        wakeUp_.wait_until(lock, deadline, [this] { return stopRequested_; });
+    }
+}
+
+}  // namespace lighting::layers

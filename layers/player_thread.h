@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace lighting::layers {
+
+inline constexpr std::chrono::milliseconds kTickPeriod{40};
+
+// The player's thread: runs a tick at once, then one every kTickPeriod on
+// absolute deadlines, each taken from the start of its tick. A tick that
+// overruns is followed at once by the next; missed ticks are not made up.
+// Destruction stops and joins it after the tick under way.
+class PlayerThread {
+public:
+    // tick must not throw. Null when no thread can be started.
+    static std::unique_ptr<PlayerThread> Start(std::function<void()> tick) noexcept;
+
+    explicit PlayerThread(std::function<void()> tick);
+    ~PlayerThread();
+    PlayerThread(const PlayerThread&) = delete;
+    PlayerThread& operator=(const PlayerThread&) = delete;
+
+private:
+    void Run();
+
+    std::function<void()> tick_;
+    std::mutex mutex_;
+    std::condition_variable wakeUp_;
+    bool stopRequested_ = false;
+    // Last, so that it starts after everything it uses exists.
+    std::thread thread_;
+};
+
+}  // namespace lighting::layers

@@ -1,0 +1,60 @@
+// The three exports and the player they drive.
+#include "TarvexLayers.h"
+#include "layers/player.h"
+#include "layers/player_thread.h"
+
+namespace lighting::layers {
+namespace {
+
+// Static objects go in reverse order: the thread is stopped and joined
+// before the tables and the lock it uses.
+Player player;
+std::unique_ptr<PlayerThread> playerThread;
+
+// The play handle is the entry's address; converting back and forth never
+// reads the entry.
+TarvexLayersPlay* ToPlay(LayerEntry* entry) { return reinterpret_cast<TarvexLayersPlay*>(entry); }
+const LayerEntry* ToEntry(const TarvexLayersPlay* play) { return reinterpret_cast<const LayerEntry*>(play); }
+
+}  // namespace
+}  // namespace lighting::layers
+
+using lighting::layers::player;
+using lighting::layers::playerThread;
+
+extern "C" {
+
+TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersInitialize(SetColorsCallback callback) {
+    if (callback == nullptr || playerThread != nullptr) {
+        return;
+    }
+    try {
+        // Stored before the thread starts, so that its first tick sees it.
+        player.SetHandler(callback);
+        playerThread = lighting::layers::PlayerThread::Start([] { player.RunPlayerTick(); });
+    } catch (...) {
+    }
+}
+
+TARVEXLAYERS_API TarvexLayersPlay* LIGHTING_CALL TarvexLayersPlayEffect(const EffectHandle* handle, int32_t layer) {
+    if (playerThread == nullptr) {
+        return nullptr;
+    }
+    try {
+        return lighting::layers::ToPlay(player.Play(handle, layer));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersStopEffect(TarvexLayersPlay* play) {
+    if (playerThread == nullptr) {
+        return;
+    }
+    try {
+        player.Stop(lighting::layers::ToEntry(play));
+    } catch (...) {
+    }
+}
+
+}  // extern "C"
