@@ -75,5 +75,10 @@ int main(void) {
         CHECK(TarvexVaskGetFrame(bar->effect, 0) == NULL);
     }
 #endif
+#ifdef HAVE_TARVEXLAYERS
+    /* Not initialised: nothing plays and a stop does nothing. */
+    CHECK(TarvexLayersPlayEffect(handle, 1) == NULL);
+    TarvexLayersStopEffect(NULL);
+#endif
     return 0;
 }

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ticked_player.h"
+
+namespace lighting::layers {
+namespace {
+
+using testing::FakeEffect;
+using testing::Ms;
+using testing::Rgb;
+using testing::SentFrame;
+using testing::TickedPlayerTest;
+using testing::tickedPlayerLog;
+
+using StopTest = TickedPlayerTest;
+
+bool AllBlack(const SentFrame& frame) {
+    for (const LedColor& record : frame.records) {
+        if (record.r != 0 || record.g != 0 || record.b != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(StopTest, StoppingTheOnlyPlaySendsOneBlackFrameThenNothing) {
+    FakeEffect effect({Rgb(1, 255, 0, 0), Rgb(2, 0, 9, 0)});
+    LayerEntry* play = Play(effect, 3);
+    const auto playing = Tick();
+    ASSERT_TRUE(playing);
+    EXPECT_TRUE(playing->Shows(1, 255, 0, 0));
+
+    player.Stop(play);
+    effect.ClearTimes();
+    const auto last = Tick();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->count, 2);
+    EXPECT_TRUE(AllBlack(*last));
+    EXPECT_TRUE(effect.Times().empty()) << "a stopped play was still asked for a frame";
+    EXPECT_FALSE(Tick());
+    EXPECT_FALSE(Tick());
+}
+
+TEST_F(StopTest, StopOfAHandlePlayedTwiceOnALayerRemovesTheEarlierPlay) {
+    FakeEffect effect({Rgb(1, 1, 1, 1)});
+    Play(effect, 5);  // A
+    now += Ms(1000);
+    LayerEntry* b = Play(effect, 5);
+    now += Ms(1000);
+    Tick();
+    EXPECT_EQ(effect.Times(), (std::vector<int32_t>{2000, 1000}));
+
+    player.Stop(b);
+    effect.ClearTimes();
+    Tick();
+    EXPECT_EQ(effect.Times(), std::vector<int32_t>{1000}) << "B keeps playing";
+
+    player.Stop(b);
+    effect.ClearTimes();
+    const auto last = Tick();
+    EXPECT_TRUE(effect.Times().empty());
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(AllBlack(*last));
+}
+
+TEST_F(StopTest, StopMatchesTheLayerAsWellAsTheHandle) {
+    FakeEffect effect({Rgb(1, 1, 1, 1)});
+    Play(effect, 1);
+    LayerEntry* upper = Play(effect, 2);
+    player.Stop(upper);
+    Tick();
+    now += Ms(40);
+    effect.ClearTimes();
+    Tick();
+    EXPECT_EQ(effect.Times().size(), 1u);
+    const auto frame = tickedPlayerLog->Frames().back();
+    EXPECT_TRUE(frame.Shows(1, 1, 1, 1));
+}
+
+TEST_F(StopTest, RepeatedAndStaleStopsRemoveNothingMore) {
+    FakeEffect gone({Rgb(1, 50, 0, 0)});
+    FakeEffect ended({Rgb(2, 60, 0, 0)});
+    FakeEffect staying({Rgb(3, 70, 0, 0)});
+    LayerEntry* goneTwice = Play(gone, 1);
+    LayerEntry* endedPlay = Play(ended, 1);
+    Play(staying, 1);
+    ASSERT_TRUE(Tick());
+    ended.GiveNullFrom(0);
+    player.Stop(goneTwice);
+    player.Stop(goneTwice);
+    Tick();  // removes gone; ended gives null
+    Tick();  // removes ended
+    // Both entries are freed now; stopping them must not read them.
+    player.Stop(goneTwice);
+    player.Stop(endedPlay);
+    staying.ClearTimes();
+    const auto frame = Tick();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(staying.Times().size(), 1u);
+    EXPECT_TRUE(frame->Shows(3, 70, 0, 0));
+    EXPECT_TRUE(frame->Shows(1, 0, 0, 0));
+}
+
+TEST_F(StopTest, PlayQueuedTwiceInOneTickDoesNotTakeALaterPlayOfItsHandle) {
+    FakeEffect effect({Rgb(1, 9, 9, 9)});
+    effect.GiveNullFrom(100);
+    LayerEntry* first = Play(effect, 1);
+    now += Ms(50);
+    Play(effect, 1);  // second, 50 ms younger
+    now += Ms(70);
+    Tick();  // first is at 120 ms and gives null; second at 70 ms
+    player.Stop(first);
+    effect.ClearTimes();
+    now += Ms(10);
+    const auto frame = Tick();
+    EXPECT_EQ(effect.Times(), std::vector<int32_t>{80}) << "the second play must stay";
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->Shows(1, 9, 9, 9));
+}
+
+TEST_F(StopTest, LastPlayEndingOnANullFrameSendsItsTickThenOneBlackFrame) {
+    FakeEffect effect({Rgb(4, 30, 0, 0)});
+    FakeEffect empty;
+    Play(effect, 1);
+    ASSERT_TRUE(Tick());
+    effect.GiveNullFrom(0);
+    const auto ending = Tick();  // tick N
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->Shows(4, 0, 0, 0)) << "the ended play's colour is gone already";
+    effect.ClearTimes();
+    const auto last = Tick();  // N + 1
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->Shows(4, 0, 0, 0));
+    EXPECT_TRUE(effect.Times().empty());
+    EXPECT_FALSE(Tick());  // N + 2
+}
+
+TEST_F(StopTest, StaleStopWhileNothingPlaysSendsOneMoreFrame) {
+    // Never played: its address is all the player may look at.
+    LayerEntry neverPlayed{nullptr, 0, 0};
+    player.Stop(&neverPlayed);
+    const auto frame = Tick();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->count, 0);
+    EXPECT_TRUE(frame->recordsNull);
+    EXPECT_FALSE(Tick());
+}
+
+TEST_F(StopTest, NullHandleAndNullStopAreIgnored) {
+    EXPECT_EQ(player.Play(nullptr, 1), nullptr);
+    player.Stop(nullptr);
+    EXPECT_FALSE(Tick());
+}
+
+TEST_F(StopTest, CallbackMayPlayAndStopEffects) {
+    FakeEffect first({Rgb(5, 10, 0, 0)});
+    FakeEffect second({Rgb(5, 0, 20, 0)});
+    LayerEntry* firstPlay = Play(first, 1);
+    bool swapped = false;
+    tickedPlayerLog->OnFrame([&](const SentFrame&) {
+        if (!swapped) {
+            swapped = true;
+            player.Stop(firstPlay);
+            player.Play(second.Handle(), 1);
+        }
+    });
+    const auto before = Tick();
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(before->Shows(5, 10, 0, 0));
+    const auto after = Tick();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->Shows(5, 0, 20, 0));
+}
+
+}  // namespace
+}  // namespace lighting::layers
