@@ -70,4 +70,19 @@ private:
     std::vector<bool> seen_;
 };
 
+// The layout walk restricted to the LED set: fn(record, first) for each
+// record of one of its LEDs, first telling whether the record is the
+// first of its id.
+template <class Fn>
+void ForEachEffectRecord(const LedPositions& host, const PlacedLedGroups& placed, std::span<const int32_t> leds,
+                         Fn&& fn) {
+    LedRecordFilter filter(leds);
+    ForEachLayoutRecord(host, placed, [&](const LedPosition& record) {
+        const LedRecordFilter::Match match = filter.Classify(record.ledId);
+        if (match != LedRecordFilter::Match::NotInSet) {
+            fn(record, match == LedRecordFilter::Match::First);
+        }
+    });
+}
+
 }  // namespace lighting

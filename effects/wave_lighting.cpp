@@ -69,17 +69,12 @@ void WaveLighting::RebuildGeometry() {
     std::vector<LedPoint> points;
     std::vector<Point> relative;
     std::vector<Point> centers;
-    LedRecordFilter filter(Leds());
-    ForEachLayoutRecord(host, placed, [&](const LedPosition& record) {
-        const LedRecordFilter::Match match = filter.Classify(record.ledId);
-        if (match == LedRecordFilter::Match::NotInSet) {
-            return;
-        }
+    ForEachEffectRecord(host, placed, Leds(), [&](const LedPosition& record, bool first) {
         const Point center = GetLedCenter(record);
         const Point rel{center.x - min.x, center.y - min.y};
         // Every position of an id widens the box and counts in the
         // centroid; only the first places the LED.
-        if (match == LedRecordFilter::Match::First) {
+        if (first) {
             points.push_back(LedPoint{record.ledId, rel});
         }
         relative.push_back(rel);

@@ -71,14 +71,17 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateWaveEffect(int32_t ledCou
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowWaveEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction);
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorWaveEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction, TwoColorParameters params);
 
-/* A ring of the effect's keyframes growing from the centre of its LEDs. */
+/* A ring of the effect's keyframes growing from the centre of its LEDs,
+ * starting again every duration. The arguments are read as the wave's. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRippleEffect(int32_t ledCount, const int32_t* ledIds, double width, double speed, int32_t seconds, int32_t repeatCount);
 
 /* Effects on the device's LED grid of rows and columns. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateVisorEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
 
-/* A rainbow turning around the centre of the layout. */
+/* A rainbow turning around the centre of the layout (LEDs 31 and 43):
+ * once in 3, 2 or 1 s by speed, clockwise for direction 0, otherwise
+ * counter-clockwise. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSpiralRainbowEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction);
 
 /* Adds an opaque keyframe to the effect's own keyframes; the position is

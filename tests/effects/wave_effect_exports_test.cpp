@@ -38,13 +38,6 @@ const std::vector<int32_t>& RowIds() {
     return ids;
 }
 
-void AddRedToBlue(void* effect) {
-    RgbColor red{255, 0, 0};
-    RgbColor blue{0, 0, 255};
-    OrvoVaskAddPointToEffect(effect, 0.0, &red);
-    OrvoVaskAddPointToEffect(effect, 1.0, &blue);
-}
-
 std::map<int32_t, Rgb> Colors(const EffectHandle* handle, int32_t timeMs) {
     const auto records = testing::TakeFrame(handle->effect, timeMs);
     return records ? ColorsOfEachLed(*records) : std::map<int32_t, Rgb>{};
@@ -60,7 +53,7 @@ std::size_t CountAt(const EffectHandle* handle, int32_t timeMs) {
 EffectHandle* CreateRowWave(int32_t seconds, int32_t angle, int32_t centered, int32_t repeatCount) {
     EffectHandle* handle = OrvoVaskCreateWaveEffect(8, RowIds().data(), 2.0, 10.0, seconds, angle, centered, repeatCount);
     if (handle != nullptr) {
-        AddRedToBlue(handle->effect);
+        testing::AddRedToBlue(handle->effect);
     }
     return handle;
 }
@@ -151,7 +144,7 @@ TEST(WaveEffectExportsTest, NotANumberWidthAndSpeedGiveAStillBandOfWidthZero) {
     OrvoVaskSetLedPositions(RowBlock());
     const EffectHandle* wave = OrvoVaskCreateWaveEffect(8, RowIds().data(), kNaN, kNaN, 1, 0, 0, 0);
     ASSERT_NE(wave, nullptr);
-    AddRedToBlue(wave->effect);
+    testing::AddRedToBlue(wave->effect);
     EXPECT_EQ(CountAt(wave, 0), 8u);
     EXPECT_EQ(CountAt(wave, 900), 8u);
 }

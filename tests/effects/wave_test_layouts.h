@@ -64,6 +64,14 @@ inline ColorTransitionList RedToBlue() {
     return list;
 }
 
+// The same two keyframes added through the library.
+inline void AddRedToBlue(void* effect) {
+    RgbColor red{255, 0, 0};
+    RgbColor blue{0, 0, 255};
+    OrvoVaskAddPointToEffect(effect, 0.0, &red);
+    OrvoVaskAddPointToEffect(effect, 1.0, &blue);
+}
+
 // The colours of a frame by LED id, after checking that no id repeats.
 inline std::map<int32_t, Rgb> ColorsOfEachLed(const std::vector<LedColor>& records) {
     std::map<int32_t, Rgb> colors = ColorsById(records);

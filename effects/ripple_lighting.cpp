@@ -1,0 +1,30 @@
+#include "effects/ripple_lighting.h"
+
+#include <cmath>
+
+#include "core/saturating_cast.h"
+
+namespace lighting {
+
+RippleLighting::RippleLighting() {
+    SetLooping(true);
+    SetCentered(true);
+    SetAngle(0);
+}
+
+bool RippleLighting::ComputeBandColor(LedColor& record, double a, double hi, double lo, double w) const {
+    if (!(lo <= a && a <= hi)) {
+        return false;
+    }
+    PaintBand(record, 1.0 - (a - (hi - w)) / w);
+    return true;
+}
+
+int32_t RippleLighting::ComputeDistance(const Point& origin, const Point& p, const TravelDirection&) const {
+    const double dy = p.y - origin.y;
+    const double dx = p.x - origin.x;
+    // The y term first: the sum's last bit can decide the truncation.
+    return SaturatingCast<int32_t>(std::sqrt(dy * dy + dx * dx));
+}
+
+}  // namespace lighting
