@@ -6,10 +6,13 @@
 
 #include "OrvoVask.h"
 #include "effect_frames.h"
+#include "grid_layout.h"
 
 namespace lighting {
 namespace {
 
+using testing::GridLayout;
+using testing::GridLedsInRows;
 using testing::TakeFrame;
 
 constexpr int kThreads = 4;
@@ -18,9 +21,10 @@ constexpr int32_t kIds[] = {1, 2, 3};
 constexpr TwoColorParameters kRandom{0, {255, 0, 0}, {0, 0, 255}};
 
 // Run under ThreadSanitizer. Each thread pulls frames of every effect at
-// its own times, so frames of one effect, pass boundaries and random draws
-// of the shared hue all meet on several threads; keyframe additions run on
-// a thread of their own.
+// its own times, so frames of one effect, pass boundaries, wrapper periods
+// and random draws of the shared hue all meet on several threads; keyframe
+// additions and position broadcasts, which rebuild the grid effects, run
+// on a thread of their own.
 TEST(RandomColorConcurrencyTest, FramesOfSharedEffectsFromSeveralThreads) {
     std::vector<void*> effects;
     for (const int32_t speed : {0, 1, 2}) {
@@ -30,6 +34,19 @@ TEST(RandomColorConcurrencyTest, FramesOfSharedEffectsFromSeveralThreads) {
         ASSERT_NE(pulse, nullptr);
         effects.push_back(shift->effect);
         effects.push_back(pulse->effect);
+    }
+
+    OrvoVaskSetLedPositions(&GridLayout());
+    const std::vector<int32_t> grid = GridLedsInRows({1, 2, 3, 4, 5, 6});
+    const auto gridCount = static_cast<int32_t>(grid.size());
+    std::vector<void*> gridEffects;
+    for (const int32_t speed : {0, 2}) {
+        for (EffectHandle* handle : {OrvoVaskCreateVisorEffect(gridCount, grid.data(), speed, kRandom),
+                                     OrvoVaskCreateRainEffect(gridCount, grid.data(), speed, kRandom),
+                                     OrvoVaskCreateColorWaveEffect(gridCount, grid.data(), speed, 3, kRandom)}) {
+            ASSERT_NE(handle, nullptr);
+            gridEffects.push_back(handle->effect);
+        }
     }
 
     std::atomic<int> badFrames{0};
@@ -47,6 +64,13 @@ TEST(RandomColorConcurrencyTest, FramesOfSharedEffectsFromSeveralThreads) {
                         ++badFrames;
                     }
                 }
+                if (k % 10 == 0) {
+                    for (void* effect : gridEffects) {
+                        if (!TakeFrame(effect, t)) {
+                            ++badFrames;
+                        }
+                    }
+                }
             }
         });
     }
@@ -56,6 +80,8 @@ TEST(RandomColorConcurrencyTest, FramesOfSharedEffectsFromSeveralThreads) {
             for (void* effect : effects) {
                 OrvoVaskAddPointToEffect(effect, 0.5, &green);
             }
+            // Rebuilds every visor and rain layout while frames run.
+            OrvoVaskSetLedPositions(&GridLayout());
         }
     });
     for (std::thread& thread : threads) {
