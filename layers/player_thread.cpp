@@ -2,9 +2,14 @@
 
 #include <utility>
 
+#include "layers/module_pin.h"
+
 namespace lighting::layers {
 
 std::unique_ptr<PlayerThread> PlayerThread::Start(std::function<void()> tick) noexcept {
+    if (!PinLibraryForPlayerThread()) {
+        return nullptr;
+    }
     try {
         return std::make_unique<PlayerThread>(std::move(tick));
     } catch (...) {
@@ -29,6 +34,8 @@ PlayerThread::~PlayerThread() {
         thread_.join();
     }
 }
+
+bool PlayerThread::EndedBySystem() noexcept { return ThreadEndedBySystem(thread_); }
 
 void PlayerThread::Run() {
     std::unique_lock<std::mutex> lock(mutex_);

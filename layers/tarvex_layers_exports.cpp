@@ -10,6 +10,15 @@ namespace {
 // before the tables and the lock it uses.
 Player player;
 std::unique_ptr<PlayerThread> playerThread;
+// Destroyed first: a thread that the system has already ended is left, with
+// all it shared, to the end of the process.
+struct LetGoOfEndedThread {
+    ~LetGoOfEndedThread() {
+        if (playerThread != nullptr && playerThread->EndedBySystem()) {
+            static_cast<void>(playerThread.release());
+        }
+    }
+} letGoOfEndedThread;
 
 // The play handle is the entry's address; converting back and forth never
 // reads the entry.
