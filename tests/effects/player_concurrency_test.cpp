@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "OrvoVask.h"
@@ -17,26 +17,14 @@ using testing::GridLayout;
 using testing::GridLedsInRows;
 using testing::TakeFrame;
 
-// Counts the player's deliveries so that the test can wait for ticks.
-struct Deliveries {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    int count = 0;
-};
-
-Deliveries& PlayerDeliveries() {
-    static Deliveries deliveries;
-    return deliveries;
-}
+// The player's deliveries, so that the test can wait for ticks. Trivially
+// destructible: the player thread outlives the test and keeps delivering
+// until the library unloads.
+std::atomic<int> deliveries{0};
 
 void LIGHTING_CALL CountDelivery(int32_t /*count*/, const LedColor* /*records*/, SetColorsCompletion /*completion*/,
                                  void* /*context*/) {
-    Deliveries& deliveries = PlayerDeliveries();
-    {
-        std::lock_guard<std::mutex> lock(deliveries.mutex);
-        ++deliveries.count;
-    }
-    deliveries.arrived.notify_all();
+    ++deliveries;
 }
 
 // Run under ThreadSanitizer: the player's thread computes frames of the
@@ -62,23 +50,18 @@ TEST(PlayerConcurrencyTest, PlayedRandomColourEffectsAlsoPulledByTheHost) {
         ASSERT_NE(plays.back(), nullptr);
     }
 
-    Deliveries& deliveries = PlayerDeliveries();
-    int target = 0;
-    {
-        std::lock_guard<std::mutex> lock(deliveries.mutex);
-        target = deliveries.count + 10;
-    }
-    // Pull and broadcast until the player has delivered ten more times; a
-    // player that never delivers ends the loop after some 15000 rounds.
+    // Pull and broadcast until the player has delivered ten more times,
+    // for at most a minute.
+    const int target = deliveries.load() + 10;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     bool reached = false;
-    for (int32_t t = 0; !reached && t <= 600000; t += 40) {
+    for (int32_t t = 0; !reached && std::chrono::steady_clock::now() < deadline; t += 40) {
         for (EffectHandle* handle : handles) {
             EXPECT_TRUE(TakeFrame(handle->effect, t).has_value());
         }
         OrvoVaskSetLedPositions(&GridLayout());
-        std::unique_lock<std::mutex> lock(deliveries.mutex);
-        reached = deliveries.arrived.wait_for(lock, std::chrono::milliseconds(1),
-                                              [&] { return deliveries.count >= target; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        reached = deliveries.load() >= target;
     }
     EXPECT_TRUE(reached);
     for (TarvexLayersPlay* play : plays) {
