@@ -2,8 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace lighting {
+namespace {
+
+// std::llround without the library call, which the wave, ripple and spiral
+// pay four times per LED: halves away from zero. The truncation and the
+// difference are exact for |v| < 2^52, so the result is llround's for any
+// blend of two int32 channels.
+constexpr int64_t RoundHalfAwayFromZero(double v) {
+    const auto whole = static_cast<int64_t>(v);
+    const double fraction = v - static_cast<double>(whole);
+    if (fraction >= 0.5) {
+        return whole + 1;
+    }
+    if (fraction <= -0.5) {
+        return whole - 1;
+    }
+    return whole;
+}
+
+}  // namespace
 
 ColorTransitionList::ColorTransitionList(std::span<const ColorTransition> source) {
     keyframes_.reserve(source.size());
@@ -46,7 +66,7 @@ Color ColorTransitionList::GetColorAt(double x) const {
     // Rounds halves away from zero. A blend of two int32 values always fits
     // a long long, and the narrowing to int32 is defined for any value.
     const auto blend = [&](int32_t from, int32_t to) {
-        return static_cast<int32_t>(std::llround(BlendChannel(wPrev, wNext, from, to)));
+        return static_cast<int32_t>(RoundHalfAwayFromZero(BlendChannel(wPrev, wNext, from, to)));
     };
     const int32_t alpha = std::clamp(blend(prev.color.GetAlpha(), next->color.GetAlpha()), 0, 255);
     return Color(blend(a.r, b.r), blend(a.g, b.g), blend(a.b, b.b), alpha);
