@@ -20,9 +20,11 @@
  *
  * Call TarvexLayersInitialize once, from one thread, before the other
  * exports are called from any thread. No function reports an error other
- * than by a null result or by doing nothing. At unload the player thread
- * is stopped and joined; stop every play before unloading an effect
- * library whose handles are playing. */
+ * than by a null result or by doing nothing. On Linux, unloading the
+ * library stops and joins the player thread. On Windows the DLL stays
+ * loaded once the thread has started: FreeLibrary leaves the thread and its
+ * plays running (see the README). Stop every play before unloading an
+ * effect library whose handles are playing. */
 #ifndef TARVEXLAYERS_H
 #define TARVEXLAYERS_H
 
