@@ -20,3 +20,20 @@ execute_process(COMMAND ${WORK_DIR}/build/consumer RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "consumer run failed")
 endif()
+
+# The pkg-config file must point into the prefix it was installed to.
+find_program(PKG_CONFIG NAMES pkg-config pkgconf)
+if(PKG_CONFIG)
+  file(GLOB_RECURSE pc_files ${WORK_DIR}/prefix/*/lightingkit.pc)
+  list(GET pc_files 0 pc_file)
+  get_filename_component(pc_dir ${pc_file} DIRECTORY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir}
+      ${PKG_CONFIG} --cflags lightingkit
+    OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+  file(REAL_PATH ${WORK_DIR}/prefix/include expected)
+  string(REGEX REPLACE "^-I" "" actual "${cflags}")
+  file(REAL_PATH "${actual}" actual)
+  if(NOT result EQUAL 0 OR NOT actual STREQUAL expected)
+    message(FATAL_ERROR "pkg-config gives '${cflags}', expected -I${expected}")
+  endif()
+endif()
