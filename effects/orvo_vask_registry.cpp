@@ -1,5 +1,6 @@
 #include "effects/orvo_vask_registry.h"
 
+#include "core/frame_export.h"
 #include "core/frame_records.h"
 #include "core/no_throw.h"
 
@@ -20,14 +21,8 @@ using lighting::CallWithoutThrowing;
 extern "C" {
 
 ORVOVASK_API Frame* LIGHTING_CALL OrvoVaskGetFrame(void* effect, int32_t timeMs) {
-    if (timeMs < 0 || effect == nullptr) {
-        return nullptr;
-    }
-    return CallWithoutThrowing<Frame*>(nullptr, [&]() -> Frame* {
-        const auto records = lighting::registry.ComputeFrame(effect, timeMs);
-        // An effect with nothing to show still gets a frame, with count 0.
-        return records ? lighting::NewFrame(*records) : nullptr;
-    });
+    // An effect with nothing to show still gets a frame, with count 0.
+    return lighting::ExportFrame(lighting::registry, effect, timeMs, lighting::EmptyFrame::CountZero);
 }
 
 ORVOVASK_API void LIGHTING_CALL OrvoVaskFreeFrame(Frame* frame) { lighting::DeleteFrame(frame); }

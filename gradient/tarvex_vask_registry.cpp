@@ -1,5 +1,6 @@
 #include "gradient/tarvex_vask_registry.h"
 
+#include "core/frame_export.h"
 #include "core/frame_records.h"
 #include "core/no_throw.h"
 
@@ -20,14 +21,8 @@ using lighting::CallWithoutThrowing;
 extern "C" {
 
 TARVEXVASK_API Frame* LIGHTING_CALL TarvexVaskGetFrame(void* effect, int32_t timeMs) {
-    if (timeMs < 0 || effect == nullptr) {
-        return nullptr;
-    }
-    return CallWithoutThrowing<Frame*>(nullptr, [&]() -> Frame* {
-        const auto records = lighting::registry.ComputeFrame(effect, timeMs);
-        // Nothing to show is a null frame here, so that a play ends.
-        return records && !records->empty() ? lighting::NewFrame(*records) : nullptr;
-    });
+    // Nothing to show is a null frame here, so that a play ends.
+    return lighting::ExportFrame(lighting::registry, effect, timeMs, lighting::EmptyFrame::Null);
 }
 
 TARVEXVASK_API void LIGHTING_CALL TarvexVaskFreeFrame(Frame* frame) { lighting::DeleteFrame(frame); }

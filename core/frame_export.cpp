@@ -1,0 +1,21 @@
+#include "core/frame_export.h"
+
+#include "core/frame_records.h"
+#include "core/no_throw.h"
+
+namespace lighting {
+
+Frame* ExportFrame(EffectRegistry& registry, const void* effect, int32_t timeMs, EmptyFrame empty) noexcept {
+    if (timeMs < 0 || effect == nullptr) {
+        return nullptr;
+    }
+    return CallWithoutThrowing<Frame*>(nullptr, [&]() -> Frame* {
+        const auto records = registry.ComputeFrame(effect, timeMs);
+        if (!records || (records->empty() && empty == EmptyFrame::Null)) {
+            return nullptr;
+        }
+        return NewFrame(*records);
+    });
+}
+
+}  // namespace lighting
