@@ -69,13 +69,17 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateWaveEffect(int32_t ledCou
 /* A rainbow 30 LED units wide scrolling across every LED for as long as
  * frames are asked for. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowWaveEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction);
+/* A train of pulses, each in the other of the two colours (or a fresh
+ * random hue with flag 0), crossing the LEDs in the given direction. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorWaveEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction, TwoColorParameters params);
 
 /* A ring of the effect's keyframes growing from the centre of its LEDs,
  * starting again every duration. The arguments are read as the wave's. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRippleEffect(int32_t ledCount, const int32_t* ledIds, double width, double speed, int32_t seconds, int32_t repeatCount);
 
-/* Effects on the device's LED grid of rows and columns. */
+/* Effects on the device's LED grid of rows and columns: a visor sweeping
+ * over the middle rows and the rest, and a drop falling down every column.
+ * LEDs outside the grid stay dark. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateVisorEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
 
