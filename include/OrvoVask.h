@@ -79,7 +79,7 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRippleEffect(int32_t ledC
 
 /* Effects on the device's LED grid of rows and columns: a visor sweeping
  * over the middle rows and the rest, and a drop falling down every column.
- * LEDs outside the grid stay dark. */
+ * LEDs outside the grid are never reported. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateVisorEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
 
