@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace lighting {
 namespace {
@@ -14,13 +15,27 @@ namespace {
 constexpr int64_t RoundHalfAwayFromZero(double v) {
     const auto whole = static_cast<int64_t>(v);
     const double fraction = v - static_cast<double>(whole);
-    if (fraction >= 0.5) {
-        return whole + 1;
+    // Without branches: the fractions of a frame's blends are as good as
+    // random, and branches on them are mispredicted about once per LED.
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
+
+// A stable sort gives one order, so any stable sort may serve. Effects
+// that recolour build a short list every frame, mostly sorted already: an
+// insertion sort then takes one pass and, unlike std::stable_sort, no
+// buffer from the heap.
+void SortStably(std::vector<ColorTransition>& keyframes) {
+    constexpr std::size_t kShortList = 32;
+    if (keyframes.size() > kShortList) {
+        std::stable_sort(keyframes.begin(), keyframes.end(), IsTransitionBefore);
+        return;
     }
-    if (fraction <= -0.5) {
-        return whole - 1;
+    for (auto next = keyframes.begin(); next != keyframes.end(); ++next) {
+        // Strictly before: an equal keyframe stays where it was.
+        for (auto at = next; at != keyframes.begin() && IsTransitionBefore(*at, *(at - 1)); --at) {
+            std::iter_swap(at, at - 1);
+        }
     }
-    return whole;
 }
 
 }  // namespace
@@ -29,7 +44,7 @@ ColorTransitionList::ColorTransitionList(std::span<const ColorTransition> source
     keyframes_.reserve(source.size());
     std::copy_if(source.begin(), source.end(), std::back_inserter(keyframes_),
                  [](const ColorTransition& t) { return !IsTransitionOutOfRange(t); });
-    std::stable_sort(keyframes_.begin(), keyframes_.end(), IsTransitionBefore);
+    SortStably(keyframes_);
 }
 
 void ColorTransitionList::Add(const ColorTransition& t) {
