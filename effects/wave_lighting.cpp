@@ -1,5 +1,7 @@
 #include "effects/wave_lighting.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/led_groups.h"
@@ -47,6 +49,9 @@ void WaveLighting::SetAngle(int32_t degrees) {
         }
     }
     angle_ = angle;
+    // The negation turns the counter-clockwise angle of a layout whose y
+    // grows downwards into the rotation of the distance formula.
+    direction_ = TravelDirection::FromRadians(-DegreesToRadians(static_cast<double>(angle_)));
     ResetGeometry();
 }
 
@@ -175,6 +180,22 @@ bool WaveLighting::ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repe
     return false;
 }
 
+void WaveLighting::StartDistanceColors() {
+    // A power of two from 64 to 4096 entries, at least one per point up to
+    // that: few distances of a frame then share an entry.
+    const std::size_t size = std::bit_ceil(std::clamp<std::size_t>(points_.size(), 64, 4096));
+    if (distanceColors_.size() != size) {
+        distanceColors_.assign(size, DistanceColor{0, 0, 0, 0, 0});
+        frameNumber_ = 0;
+    }
+    ++frameNumber_;
+    if (frameNumber_ == 0) {
+        // Wrapped: entries of frame 1, long gone, would look current.
+        std::fill(distanceColors_.begin(), distanceColors_.end(), DistanceColor{0, 0, 0, 0, 0});
+        frameNumber_ = 1;
+    }
+}
+
 std::vector<LedColor> WaveLighting::GetFrame(int32_t timeMs) {
     if (points_.empty()) {
         return {};
@@ -201,7 +222,6 @@ std::vector<LedColor> WaveLighting::GetFrame(int32_t timeMs) {
     if (back > static_cast<double>(diagonal_) && !HasModeFlags(kRepeatBehind)) {
         return {};
     }
-    const TravelDirection direction = TravelDirection::FromRadians(-DegreesToRadians(static_cast<double>(angle_)));
     const RepeatedBands repeated = BuildRepeatedBands(back, width);
     const bool leading = HasModeFlags(kLeading);
     const bool repeatAhead = HasModeFlags(kRepeatAhead);
@@ -210,15 +230,26 @@ std::vector<LedColor> WaveLighting::GetFrame(int32_t timeMs) {
 
     std::vector<LedColor> records;
     records.reserve(points_.size());
+    StartDistanceColors();
+    const std::size_t mask = distanceColors_.size() - 1;
     for (const LedPoint& led : points_) {
-        LedColor record{led.ledId, 0, 0, 0};
-        const int32_t d = ComputeDistance(origin_, led.point, direction);
+        // Coloured where it lies: a record painted channel by channel and
+        // then copied whole stalls on the copy.
+        LedColor& record = records.emplace_back(LedColor{led.ledId, 0, 0, 0});
+        const int32_t d = ComputeDistance(origin_, led.point, direction_);
+        DistanceColor& known = distanceColors_[static_cast<uint32_t>(d) & mask];
+        if (known.frame == frameNumber_ && known.distance == d) {
+            record.r = known.r;
+            record.g = known.g;
+            record.b = known.b;
+            continue;
+        }
         const auto distance = static_cast<double>(d);
         const bool lit = leading && ComputeBandColor(record, distance, front, low, width);
         if (!lit && ((repeatAhead && distance >= front) || (repeatBehind && distance <= front))) {
             ComputeRepeatedBandColor(d, repeated, record);
         }
-        records.push_back(record);
+        known = DistanceColor{d, frameNumber_, record.r, record.g, record.b};
     }
     return records;
 }

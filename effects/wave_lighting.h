@@ -105,7 +105,18 @@ private:
         std::size_t count;
     };
 
+    // A colour worked out for one distance in one frame.
+    struct DistanceColor {
+        int32_t distance;
+        uint32_t frame;
+        int32_t r;
+        int32_t g;
+        int32_t b;
+    };
+
     void ResetGeometry();
+    // Makes distanceColors_ fit the points and starts a new frame in it.
+    void StartDistanceColors();
     void RebuildGeometry();
     bool HasModeFlags(int32_t bits) const { return (mode_ & bits) == bits; }
     RepeatedBands BuildRepeatedBands(double back, double width) const;
@@ -119,6 +130,9 @@ private:
     int32_t speed_ = 0;
     // No geometry is built while negative.
     int32_t angle_ = -1;
+    // Of angle_, which only SetAngle changes: the sine and cosine are not
+    // worked out again every frame.
+    TravelDirection direction_{0.0, 1.0};
     int32_t width_ = 0;
     bool centered_ = false;
     int32_t mode_ = WaveModeBits(WaveMode::LeadingBand);
@@ -126,6 +140,12 @@ private:
     int32_t repeatCount_ = 0;
     bool looping_ = false;
     int32_t ledUnit_ = 0;
+    // A record's colour depends on its LED only through the whole distance,
+    // and many LEDs share one, so a frame colours each distance once.
+    // Scratch, direct-mapped by distance; an entry holds only in the frame
+    // numbered frameNumber_.
+    std::vector<DistanceColor> distanceColors_;
+    uint32_t frameNumber_ = 0;
 };
 
 }  // namespace lighting
