@@ -41,7 +41,7 @@ void SpiralLighting::RebuildGeometry() {
         // Halves away from zero.
         const Point p{std::round(center.x - min.x), std::round(center.y - min.y)};
         if (first) {
-            points.push_back(LedPoint{record.ledId, p});
+            points.push_back(LedPoint{record.ledId, p, 0.0});
         }
         // Every record of a centre LED counts, also a repeated one.
         if (IsCenterLed(record.ledId)) {
@@ -49,6 +49,9 @@ void SpiralLighting::RebuildGeometry() {
         }
     });
     center_ = ComputeCentroid(centers);
+    for (LedPoint& led : points) {
+        led.turn = ComputeDirectionAngle(center_, led.point) / 360.0;
+    }
     points_ = std::move(points);
 }
 
@@ -61,7 +64,7 @@ std::vector<LedColor> SpiralLighting::GetFrame(int32_t timeMs) {
     std::vector<LedColor> records;
     records.reserve(points_.size());
     for (const LedPoint& led : points_) {
-        const double a = ComputeDirectionAngle(center_, led.point) / 360.0;
+        const double a = led.turn;
         double d = (clockwise_ ? a : -a) + phase;
         if (d >= 1.0) {
             d -= 1.0;

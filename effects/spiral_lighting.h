@@ -24,6 +24,9 @@ private:
     struct LedPoint {
         int32_t ledId;
         Point point;
+        // The direction of point from the centre in turns, 0 to 1; it
+        // changes only with the geometry, so frames do not recompute it.
+        double turn;
     };
 
     void RebuildGeometry();
