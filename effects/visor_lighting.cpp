@@ -106,7 +106,12 @@ void VisorLighting::RebuildLayout() {
         if (cell == grid.end() || IsVisorExcludedLed(id)) {
             continue;
         }
-        ledColors_[id] = LedColor{id, 0, 0, 0};
+        const auto entry = std::ranges::lower_bound(ledColors_, id, {}, &LedColor::ledId);
+        if (entry != ledColors_.end() && entry->ledId == id) {
+            *entry = LedColor{id, 0, 0, 0};
+        } else {
+            ledColors_.insert(entry, LedColor{id, 0, 0, 0});
+        }
         lowest = std::min(lowest, cell->second.row);
         highest = std::max(highest, cell->second.row);
     }
@@ -119,9 +124,9 @@ void VisorLighting::RebuildLayout() {
         highest = 6;
     }
     RowGroups groups;
-    for (const auto& [id, record] : ledColors_) {
-        const int32_t row = grid.at(id).row;
-        groups[lowest < row && row < highest ? 1 : 0].push_back(id);
+    for (const LedColor& entry : ledColors_) {
+        const int32_t row = grid.at(entry.ledId).row;
+        groups[lowest < row && row < highest ? 1 : 0].push_back(entry.ledId);
     }
     CreateSubWaves(groups);
 }
@@ -166,23 +171,27 @@ std::shared_ptr<Lighting> VisorLighting::WrapSubWave(std::unique_ptr<WaveLightin
     return wrapper;
 }
 
+LedColor* VisorLighting::FindLedColor(int32_t ledId) {
+    const auto entry = std::ranges::lower_bound(ledColors_, ledId, {}, &LedColor::ledId);
+    return entry != ledColors_.end() && entry->ledId == ledId ? &*entry : nullptr;
+}
+
 void VisorLighting::MergeLitRecords(const std::vector<LedColor>& records) {
     for (const LedColor& record : records) {
         if (record.r == 0 && record.g == 0 && record.b == 0) {
             continue;
         }
-        const auto entry = ledColors_.find(record.ledId);
-        if (entry != ledColors_.end()) {
-            entry->second.r = record.r;
-            entry->second.g = record.g;
-            entry->second.b = record.b;
+        if (LedColor* entry = FindLedColor(record.ledId)) {
+            entry->r = record.r;
+            entry->g = record.g;
+            entry->b = record.b;
         }
     }
 }
 
 std::vector<LedColor> VisorLighting::GetFrame(int32_t timeMs) {
-    for (auto& [id, record] : ledColors_) {
-        record = LedColor{id, 0, 0, 0};
+    for (LedColor& record : ledColors_) {
+        record = LedColor{record.ledId, 0, 0, 0};
     }
     // Edge group first, then middle; in each, the 180-degree sub-wave wins
     // where both light an LED.
@@ -193,12 +202,7 @@ std::vector<LedColor> VisorLighting::GetFrame(int32_t timeMs) {
             }
         }
     }
-    std::vector<LedColor> frame;
-    frame.reserve(ledColors_.size());
-    for (const auto& [id, record] : ledColors_) {
-        frame.push_back(record);
-    }
-    return frame;
+    return ledColors_;
 }
 
 }  // namespace lighting

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -41,12 +40,16 @@ private:
     std::shared_ptr<Lighting> WrapSubWave(std::unique_ptr<WaveLighting> subWave, const std::shared_ptr<Color>& a,
                                           const std::shared_ptr<Color>& b) const;
     void MergeLitRecords(const std::vector<LedColor>& records);
+    // The entry of ledId, or null.
+    LedColor* FindLedColor(int32_t ledId);
 
     // [0] edge group (dim), [1] middle group (bright); first at 0 degrees,
     // second at 180.
     std::array<SubWavePair, 2> subWaves_;
-    // Every LED a layout has placed; an LED keeps its entry for good.
-    std::map<int32_t, LedColor> ledColors_;
+    // Every LED a layout has placed, in ascending id order; an LED keeps its
+    // entry for good. A sorted vector: a frame walks it twice and looks up
+    // every lit record, which a tree made a third of the frame.
+    std::vector<LedColor> ledColors_;
     int32_t speed_ = 0;
     TwoColorParameters colors_{};
 };
