@@ -81,6 +81,9 @@ void RainLighting::RebuildDrops() {
 
 std::vector<LedColor> RainLighting::GetFrame(int32_t timeMs) {
     std::vector<LedColor> frame;
+    // A drop lights only LEDs of the effect, each in one column: room for
+    // every drop's records without growing on the way.
+    frame.reserve(Leds().size());
     for (const std::unique_ptr<Lighting>& drop : drops_) {
         const std::vector<LedColor> records = drop->GetFrame(timeMs);
         frame.insert(frame.end(), records.begin(), records.end());
