@@ -92,7 +92,10 @@ struct Counters {
     }
 };
 
-Counters counters;
+// The player's thread runs until the library unloads, after this
+// program's static objects are destroyed: what the callback touches is
+// never destroyed.
+Counters& counters = *new Counters;
 
 bool IsChannel(int32_t value) { return value >= 0 && value <= 255; }
 
@@ -130,7 +133,7 @@ private:
     std::vector<StressEffect> effects_;
 };
 
-EffectPool pool;
+EffectPool& pool = *new EffectPool;
 
 // What the callback plays: it starts and stops plays of its own on every
 // frame until the run winds down, then stops them all.
@@ -146,7 +149,7 @@ struct CallbackState {
     bool finalFrameBlack = false;
 };
 
-CallbackState callbackState;
+CallbackState& callbackState = *new CallbackState;
 
 void LIGHTING_CALL ReceiveColors(int32_t count, const LedColor* records, SetColorsCompletion completion,
                                  void* context) {
