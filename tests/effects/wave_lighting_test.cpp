@@ -126,6 +126,21 @@ TEST_F(WaveLightingTest, CentredWaveMirrorsTheBandAcrossTheCentroid) {
                                                    {8, kBlack}}));
 }
 
+// A frame colours each whole distance once and hands the colour to every
+// LED at that distance. Distances 0, 64 and 128 meet in that table, 32
+// does not; the next frame must not see this frame's colours.
+TEST_F(WaveLightingTest, LedsAtOtherDistancesNeverShareAColourInOneFrameOrAcrossFrames) {
+    wave_.SetTransitions(testing::RedToBlue());
+    // A band 256 wide, its front at t / 10.
+    wave_.SetWidth(256);
+    wave_.SetSpeed(100);
+    wave_.SetAngle(0);
+    Place({Square(1, 5.0, 5.0), Square(2, 37.0, 5.0), Square(3, 69.0, 5.0), Square(4, 133.0, 5.0)}, {1, 2, 3, 4});
+    EXPECT_EQ(Colors(2560),
+              (std::map<int32_t, Rgb>{{1, kBlue}, {2, Rgb{32, 0, 223}}, {3, kThreeQuarters}, {4, kMiddle}}));
+    EXPECT_EQ(Colors(1280), (std::map<int32_t, Rgb>{{1, kMiddle}, {2, Rgb{159, 0, 96}}, {3, kQuarter}, {4, kRed}}));
+}
+
 TEST_F(WaveLightingTest, LoopingTakesTheTimeModuloTheDuration) {
     PlaceRow(kMode1);
     wave_.SetDuration(2000);
