@@ -1,4 +1,6 @@
 // The three exports and the player they drive.
+#include <cstdlib>
+
 #include "TarvexLayers.h"
 #include "layers/player.h"
 #include "layers/player_thread.h"
@@ -19,6 +21,18 @@ struct LetGoOfEndedThread {
         }
     }
 } letGoOfEndedThread;
+
+#if !defined(_WIN32)
+// At exit the C runtime runs the exit handlers and destroys the static
+// objects of the host and of every library in the reverse order of their
+// registration. Registered once the thread runs, this stops it before
+// anything made before the player started is torn down: the effect
+// libraries' registries, which its ticks call into, and the host's objects,
+// which its callback may touch. At dlclose it runs before this library's
+// own static objects go. (On Windows the system ends the thread before any
+// library is let go at exit.)
+void StopPlayerThreadAtExit() { playerThread.reset(); }
+#endif
 
 // The play handle is the entry's address; converting back and forth never
 // reads the entry.
@@ -41,6 +55,11 @@ TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersInitialize(SetColorsCallback cal
         // Stored before the thread starts, so that its first tick sees it.
         player.SetHandler(callback);
         playerThread = lighting::layers::PlayerThread::Start([] { player.RunPlayerTick(); });
+#if !defined(_WIN32)
+        if (playerThread != nullptr) {
+            std::atexit(&lighting::layers::StopPlayerThreadAtExit);
+        }
+#endif
     } catch (...) {
     }
 }
