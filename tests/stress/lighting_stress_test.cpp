@@ -108,6 +108,16 @@ bool IsWellFormed(int32_t count, const LedColor* records) {
                        [](const LedColor& c) { return IsChannel(c.r) && IsChannel(c.g) && IsChannel(c.b); });
 }
 
+// The player sends each LED once.
+bool HasRepeatedLed(int32_t count, const LedColor* records) {
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < count; ++i) {
+        ids.push_back(records[i].ledId);
+    }
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) != ids.end();
+}
+
 // The effects made so far, shared by the host threads and the callback.
 class EffectPool {
 public:
@@ -154,16 +164,8 @@ CallbackState& callbackState = *new CallbackState;
 void LIGHTING_CALL ReceiveColors(int32_t count, const LedColor* records, SetColorsCompletion completion,
                                  void* context) {
     counters.playerFrames.fetch_add(1);
-    std::vector<int32_t> ids;
-    if (IsWellFormed(count, records) && completion != nullptr && context == nullptr) {
-        for (int32_t i = 0; i < count; ++i) {
-            ids.push_back(records[i].ledId);
-        }
-        std::sort(ids.begin(), ids.end());
-        if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) {
-            counters.badFrames.fetch_add(1);
-        }
-    } else {
+    if (!IsWellFormed(count, records) || HasRepeatedLed(count, records) || completion == nullptr ||
+        context != nullptr) {
         counters.badFrames.fetch_add(1);
         return;
     }
