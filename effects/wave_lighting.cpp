@@ -80,7 +80,7 @@ void WaveLighting::RebuildGeometry() {
         // Every position of an id widens the box and counts in the
         // centroid; only the first places the LED.
         if (first) {
-            points.push_back(LedPoint{record.ledId, rel});
+            points.push_back(LedPoint{record.ledId, rel, 0});
         }
         relative.push_back(rel);
         centers.push_back(center);
@@ -115,6 +115,11 @@ void WaveLighting::RebuildGeometry() {
         origin_ = {(x1 - x0) * 0.5, y0};
     } else if (angle_ < 360) {
         origin_ = {x0, y0};
+    }
+    // The origin, the points and the direction are all set now; only a
+    // rebuild changes any of them.
+    for (LedPoint& led : points) {
+        led.distance = ComputeDistance(origin_, led.point, direction_);
     }
     points_ = std::move(points);
 }
@@ -236,7 +241,7 @@ std::vector<LedColor> WaveLighting::GetFrame(int32_t timeMs) {
         // Coloured where it lies: a record painted channel by channel and
         // then copied whole stalls on the copy.
         LedColor& record = records.emplace_back(LedColor{led.ledId, 0, 0, 0});
-        const int32_t d = ComputeDistance(origin_, led.point, direction_);
+        const int32_t d = led.distance;
         DistanceColor& known = distanceColors_[static_cast<uint32_t>(d) & mask];
         if (known.frame == frameNumber_ && known.distance == d) {
             record.r = known.r;

@@ -91,6 +91,9 @@ private:
     struct LedPoint {
         int32_t ledId;
         Point point;
+        // ComputeDistance from the origin along the travel: fixed with the
+        // geometry, so frames do not work it out again.
+        int32_t distance;
     };
     struct Band {
         double start;
