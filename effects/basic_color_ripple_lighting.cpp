@@ -51,13 +51,21 @@ std::vector<LedColor> BasicColorRippleLighting::GetFrame(int32_t timeMs) {
     // Newest first: a later, older wave overwrites where it is lit itself.
     for (const RippleWave& wave : waves_) {
         inner_->SetTransitions(wave.transitions);
+        // The inner records come in layout order, which hosts mostly keep
+        // in id order: the entry after the last one found is tried before
+        // a search.
+        auto next = frame.begin();
         for (const LedColor& record : inner_->GetFrame(wave.offsetMs)) {
             if (record.r == 0 && record.g == 0 && record.b == 0) {
                 continue;
             }
-            const auto entry = std::ranges::lower_bound(frame, record.ledId, {}, &LedColor::ledId);
+            auto entry = next;
+            if (entry == frame.end() || entry->ledId != record.ledId) {
+                entry = std::ranges::lower_bound(frame, record.ledId, {}, &LedColor::ledId);
+            }
             if (entry != frame.end() && entry->ledId == record.ledId) {
                 *entry = record;
+                next = entry + 1;
             }
         }
     }
