@@ -32,10 +32,7 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
             continue;
         }
         const std::string name = run.run_name.function_name;
-        auto [entry, inserted] = figures_.try_emplace(name);
-        if (inserted) {
-            order_.push_back(name);
-        }
+        const auto entry = figures_.try_emplace(name, Figures{run.family_index, "", {}}).first;
         const auto counter = run.counters.find(figureCounter_);
         if (counter != run.counters.end()) {
             entry->second.unit = figureUnit_;
@@ -54,8 +51,14 @@ void SummaryReporter::Finalize() {
     std::ostream& out = GetOutputStream();
     out << std::fixed << std::setprecision(3);
     out << "\n| benchmark | median | min | max | unit | runs |\n|---|---:|---:|---:|---|---:|\n";
-    for (const std::string& name : order_) {
-        const Figures& figures = figures_.at(name);
+    std::vector<const std::pair<const std::string, Figures>*> inOrder;
+    for (const auto& entry : figures_) {
+        inOrder.push_back(&entry);
+    }
+    std::ranges::sort(inOrder, {}, [](const auto* entry) { return entry->second.family; });
+    for (const auto* entry : inOrder) {
+        const std::string& name = entry->first;
+        const Figures& figures = entry->second;
         const auto [low, high] = std::minmax_element(figures.values.begin(), figures.values.end());
         out << "| " << name << " | " << Median(figures.values) << " | " << *low << " | " << *high << " | "
             << figures.unit << " | " << figures.values.size() << " |\n";

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
 
 private:
     struct Figures {
+        // Registration order, whatever order the runs came in.
+        int64_t family;
         std::string unit;
         std::vector<double> values;
     };
@@ -38,8 +41,6 @@ private:
     double counterScale_;
     std::string figureUnit_;
     std::vector<RatioTarget> targets_;
-    // By name, in the order the benchmarks ran.
-    std::vector<std::string> order_;
     std::map<std::string, Figures> figures_;
 };
 
