@@ -1,5 +1,6 @@
 # Fails unless the library's dynamic symbol table defines exactly the
 # expected names, one per line in EXPECTED.
+include(${CMAKE_CURRENT_LIST_DIR}/export_names.cmake)
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -14,9 +15,4 @@ foreach(line IN LISTS lines)
     list(APPEND actual ${name})
   endif()
 endforeach()
-list(SORT actual)
-file(STRINGS ${EXPECTED} expected)
-list(SORT expected)
-if(NOT actual STREQUAL expected)
-  message(FATAL_ERROR "exports of ${LIBRARY}\n  expected: ${expected}\n  actual:   ${actual}")
-endif()
+lighting_require_export_names(${LIBRARY} "${actual}" ${EXPECTED})

@@ -1,6 +1,7 @@
 # Fails unless the DLL's export table holds exactly the names in EXPECTED
 # (one a line), every one by name. ORDINALS, name=number pairs split by
 # commas, also fixes the ordinals of those names.
+include(${CMAKE_CURRENT_LIST_DIR}/../abi/export_names.cmake)
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${LIBRARY}")
@@ -25,12 +26,7 @@ foreach(line IN LISTS lines)
   math(EXPR ordinal_of_${CMAKE_MATCH_2} "${CMAKE_MATCH_1} + ${base}")
 endforeach()
 
-list(SORT actual)
-file(STRINGS ${EXPECTED} expected)
-list(SORT expected)
-if(NOT actual STREQUAL expected)
-  message(FATAL_ERROR "exports of ${LIBRARY}\n  expected: ${expected}\n  actual:   ${actual}")
-endif()
+lighting_require_export_names(${LIBRARY} "${actual}" ${EXPECTED})
 list(LENGTH actual named)
 if(NOT slots EQUAL named)
   message(FATAL_ERROR "${LIBRARY} has ${slots} export slots for ${named} names")
