@@ -6,7 +6,9 @@ function(lighting_export_only target prefix)
     return()
   endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
-  file(WRITE ${script} "{\n  global: ${prefix}*;\n  local: *;\n};\n")
+  # Written only when its content changes: the library depends on it, and
+  # a rewrite at every configure would relink everything.
+  file(CONFIGURE OUTPUT ${script} CONTENT "{\n  global: ${prefix}*;\n  local: *;\n};\n")
   target_link_options(${target} PRIVATE "LINKER:--version-script=${script}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()

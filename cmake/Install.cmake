@@ -1,5 +1,7 @@
 # Installs the kit's shared libraries, their headers, a CMake package
-# (find_package(LightingKit) with LightingKit:: targets) and a pkg-config file.
+# (find_package(LightingKit [COMPONENTS <library>...]) with LightingKit::
+# targets) and a pkg-config file; on Windows also the import libraries and
+# the module-definition files.
 include(CMakePackageConfigHelpers)
 
 set(LIGHTING_KIT_LIBRARIES)
@@ -15,6 +17,12 @@ install(TARGETS ${LIGHTING_KIT_LIBRARIES}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+if(MINGW)
+  foreach(lib ${LIGHTING_KIT_LIBRARIES})
+    install(FILES ${PROJECT_BINARY_DIR}/def/${lib}.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endforeach()
+endif()
 
 set(LIGHTING_KIT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/LightingKit)
 install(EXPORT LightingKitTargets

@@ -2,13 +2,37 @@
  *
  * The layouts below are the binary contract with hosts and with the layer
  * player: 64-bit pointers, little-endian integers, IEEE 754 doubles. Each
- * record carries static assertions on its size and field offsets. */
+ * record carries static assertions on its size and field offsets where
+ * the language has them (C11 and later, C++11 and later); the headers also
+ * compile as C99.
+ *
+ * LED ids with fixed meanings. The kit knows the device's LEDs by id:
+ * - The LED groups 1 (ids 148 to 151, 189, 190), 3 (152, 153) and 4 (155
+ *   to 169). An effect that places its LEDs (wave, ripple, spiral rainbow,
+ *   progress bar) and includes any LED of a group also gets default
+ *   positions for the whole group: group 1 30 units below the host's
+ *   layout at its right edge, group 3 60 units below it, group 4 10 units
+ *   to its right, each whether or not the host places those ids too. In a
+ *   host layout that uses these ids, the wave, ripple and spiral measure a
+ *   layout box grown by the defaults, and the progress bar counts such an
+ *   LED twice (the host's record and the default one, so its extent reaches
+ *   beyond the host's cells and the LED may get two records of different
+ *   colours in one frame).
+ * - The LED grid of the visor and rain effects: 188 ids, 1 to 190 but 71
+ *   and 112, each in a fixed row (0 to 8) and column (0 to 31) of the
+ *   device, whatever the host's positions. Those effects light only these
+ *   ids, never 72, 97, 133, 134, 135 and 136; the visor picks its rows
+ *   from the grid, the rain drops fall down the grid's columns, and both
+ *   move over the host's positions, so they look right on a host layout
+ *   that puts each id in its grid cell.
+ * - The spiral rainbow turns around the centre of LEDs 31 and 43. */
 #ifndef LIGHTING_BOUNDARY_H
 #define LIGHTING_BOUNDARY_H
 
-#include <assert.h>
 #include <stddef.h>
 #include <stdint.h>
+
+#include "LightingKitVersion.h"
 
 /* Calling convention of every export and callback. x86-64 has one
  * convention per platform; the macro makes the choice visible. */
@@ -33,7 +57,17 @@ typedef struct RgbColor {
     int32_t b;
 } RgbColor;
 
-/* One LED's rectangle in the host's length unit; y grows downwards. */
+/* One LED's rectangle in the host's length unit; y grows downwards. The
+ * LED's point is its centre. The wave, ripple and rain measure widths and
+ * speeds in LED units: the typical LED size of the whole layout (the
+ * smaller of the geometric means of all heights and of all widths),
+ * truncated to whole host units, so a layout of LEDs below one unit in
+ * size has an LED unit of 0 and its waves do not move.
+ * Coordinates should be finite. A NaN coordinate puts its LED at distance
+ * 0 from a wave's origin, so it lights with the origin; a progress bar
+ * never fills it. An infinite one moves the LED out of every wave and
+ * stretches a progress bar's extent to infinity, so the bar fills its
+ * other LEDs at any percentage above 0. */
 typedef struct LedPosition {
     int32_t ledId;
     /* 4 bytes of padding, never read */
@@ -93,6 +127,10 @@ typedef struct EffectHandle {
 } /* extern "C" */
 #endif
 
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L)
+#if !defined(__cplusplus) && __STDC_VERSION__ < 202311L
+#include <assert.h> /* static_assert is a keyword from C23 on */
+#endif
 static_assert(sizeof(RgbColor) == 12, "RgbColor is 12 bytes");
 static_assert(offsetof(RgbColor, g) == 4 && offsetof(RgbColor, b) == 8, "RgbColor layout");
 static_assert(sizeof(LedPosition) == 40, "LedPosition is 40 bytes");
@@ -108,5 +146,6 @@ static_assert(sizeof(Frame) == 16 && offsetof(Frame, records) == 8, "Frame layou
 static_assert(sizeof(EffectHandle) == 24 && offsetof(EffectHandle, getFrame) == 8 &&
                   offsetof(EffectHandle, freeFrame) == 16,
               "EffectHandle layout");
+#endif
 
 #endif /* LIGHTING_BOUNDARY_H */

@@ -2,8 +2,19 @@
  *
  * Every creation function takes the effect's LED ids first and returns the
  * effect's handle, or null when ledCount <= 0, ledIds is null or a colour
- * pointer is null. Colour arguments are clamped to 0..255 in the caller's
- * record. Effects live until the library unloads; no function deletes one.
+ * pointer is null. ledIds is read during the call only: the effect keeps a
+ * copy as a set, sorted and without duplicates (ids 5, 3, 5, 9 give an
+ * effect of LEDs 3, 5 and 9, one record each). The keyframe effects, the
+ * solid colour, colour shift and colour pulse list their records in that
+ * ascending order; the others in an order of their own (the layout's, or
+ * column by column), so a host matches records by ledId. Colour arguments
+ * are clamped to 0..255 in the caller's record. Effects live until the
+ * library unloads; no function deletes one.
+ *
+ * Positions: every effect that places its LEDs reads the layout given to
+ * OrvoVaskSetLedPositions (this library's own; TarvexVask has its own) and
+ * has nothing to show until one is set. Some LED ids have fixed meanings
+ * (LED groups, the LED grid, the spiral's centre): see LightingBoundary.h.
  *
  * The exports may be called from any thread. Calls on one effect (frames,
  * keyframe additions, the position broadcast) are serialised inside the
@@ -38,7 +49,11 @@ typedef struct TwoColorParameters {
  * 270 degrees (0 points right, 90 up); any other value acts as 1. */
 
 /* Keyframe effects: every LED shows the same colour, repeating with a
- * fixed period. */
+ * fixed period: breathe 1500 ms, slow breathe 2400, slow long breathe 1500,
+ * heartbeat 1750, single blink 550, double blink 750, rapid blink 150,
+ * alternating rapid blink 300 (150 per colour), off-beat 500; the rainbow
+ * pulse goes through its eight colours in 15500, 12400 or 9300 ms for
+ * speed 0, 1 or 2. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateBreatheEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSlowBreatheEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSlowLongBreatheEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
@@ -53,12 +68,17 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowPulseEffect(int32_
 /* One constant colour; frames are empty until LED positions are set. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSolidColorEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
 
-/* Colour shift and colour pulse between two colours, pass after pass. */
+/* Colour shift and colour pulse between two colours, pass after pass, a
+ * pass from the first colour to the second and the next one back. A pass
+ * takes 7000, 4000 or 1500 ms (shift) and 8000, 5500 or 3000 ms (pulse)
+ * for speed 0, 1 or 2. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorShiftEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorPulseEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
 
 /* A band of the effect's keyframes moving across the layout. width is in
- * LED units, speed in LED units per second, seconds the duration, angle in
+ * LED units (see LedPosition in LightingBoundary.h), speed in LED units
+ * per second, seconds the duration after which the wave starts again from
+ * its origin (0: it never restarts), angle in
  * degrees, centered non-zero to start from the middle, repeatCount the
  * number of durations to play (0: no limit). The wave starts without
  * keyframes: add them with OrvoVaskAddPointToEffect. Negative arguments
@@ -67,24 +87,31 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorPulseEffect(int32_t 
  * range stop at its limit. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateWaveEffect(int32_t ledCount, const int32_t* ledIds, double width, double speed, int32_t seconds, int32_t angle, int32_t centered, int32_t repeatCount);
 /* A rainbow 30 LED units wide scrolling across every LED for as long as
- * frames are asked for. */
+ * frames are asked for, at 5, 9 or 13 LED units per second for speed 0, 1
+ * or 2 (the pattern repeats every 6000, 3333 or 2308 ms at an LED). */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowWaveEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction);
 /* A train of pulses, each in the other of the two colours (or a fresh
- * random hue with flag 0), crossing the LEDs in the given direction. */
+ * random hue with flag 0), crossing the LEDs in the given direction; a new
+ * pulse starts every 5500, 3000 or 2000 ms for speed 0, 1 or 2. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorWaveEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction, TwoColorParameters params);
 
 /* A ring of the effect's keyframes growing from the centre of its LEDs,
- * starting again every duration. The arguments are read as the wave's. */
+ * starting again every `seconds`. The arguments are read as the wave's. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRippleEffect(int32_t ledCount, const int32_t* ledIds, double width, double speed, int32_t seconds, int32_t repeatCount);
 
-/* Effects on the device's LED grid of rows and columns: a visor sweeping
- * over the middle rows and the rest, and a drop falling down every column.
- * LEDs outside the grid are never reported. */
+/* Effects on the device's LED grid of rows and columns (LightingBoundary.h):
+ * a visor whose bands sweep sideways over the host's positions, brighter
+ * on the middle grid rows of its LEDs, every 4800, 2400 or 1600 ms for
+ * speed 0, 1 or 2; and a drop falling down every grid column, each column
+ * with its own fall time of 0.9 to 2.1 s at speed 1 (twice as long at
+ * speed 0, two thirds at speed 2). LEDs outside the grid are never
+ * reported. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateVisorEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
 
-/* A rainbow turning around the centre of the layout (LEDs 31 and 43):
- * once in 3, 2 or 1 s by speed, clockwise for direction 0, otherwise
+/* A rainbow turning around the centre of LEDs 31 and 43 (around the
+ * layout box's top-left corner when the effect has neither): once in 3000, 2000 or 1000 ms
+ * for speed 0, 1 or 2, clockwise for direction 0, otherwise
  * counter-clockwise. */
 ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSpiralRainbowEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction);
 
@@ -111,8 +138,10 @@ ORVOVASK_API void LIGHTING_CALL OrvoVaskSetLedPositions(const LedPositions* posi
 } /* extern "C" */
 #endif
 
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L)
 static_assert(sizeof(TwoColorParameters) == 28 && offsetof(TwoColorParameters, first) == 4 &&
                   offsetof(TwoColorParameters, second) == 16,
               "TwoColorParameters layout");
+#endif
 
 #endif /* ORVOVASK_H */

@@ -4,8 +4,14 @@
  * effect's handle, or null when ledCount <= 0, ledIds is null or a colour
  * pointer is null; nothing is created then and the colours are left as
  * they are. Otherwise colour arguments are clamped to 0..255 in the
- * caller's record. Effects live until the library unloads; no function
+ * caller's record. ledIds is read during the call only: the effect keeps a
+ * copy as a set, sorted and without duplicates (ids 5, 3, 5, 9 give LEDs
+ * 3, 5 and 9). Effects live until the library unloads; no function
  * deletes one.
+ *
+ * This library keeps its own layout: a host sets it with
+ * TarvexVaskSetLedPositions as well as OrvoVaskSetLedPositions. Without it
+ * a progress bar has no LEDs to place and gives only null frames.
  *
  * Unlike OrvoVask, an effect with nothing to show gives a null frame, never
  * one with count 0, so a play in the layer player ends by itself: a
@@ -32,8 +38,8 @@ extern "C" {
 #endif
 
 /* A gradient that starts at color and shows nothing until a ramp is added.
- * Every LED shows the same colour; the timeline of ramps repeats for
- * ever. */
+ * Every LED shows the same colour, in ascending id order; the timeline of
+ * ramps repeats for ever, its period the sum of the ramps' durations. */
 TARVEXVASK_API EffectHandle* LIGHTING_CALL TarvexVaskCreateGradientEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
 
 /* Appends a ramp: over durationMs the colour moves from the previous one to
@@ -50,7 +56,10 @@ TARVEXVASK_API void LIGHTING_CALL TarvexVaskAddRampToGradientEffect(void* effect
 /* A bar over the effect's LEDs: those whose centres lie in the left
  * percent of the bar's own extent show fillColor, the others emptyColor.
  * LEDs of the fixed LED groups get default positions next to the host's
- * layout. The bar starts at 0 percent and ignores the frame time. */
+ * layout, also when the host places them (LightingBoundary.h): a bar that
+ * includes them reaches beyond the host's cells and lists those LEDs
+ * twice. The records come in an order of their own. The bar starts at 0
+ * percent and ignores the frame time. */
 TARVEXVASK_API EffectHandle* LIGHTING_CALL TarvexVaskCreateProgressBarEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* fillColor, RgbColor* emptyColor);
 
 /* Sets the percentage, limited to 0..100; shown from the next frame on.

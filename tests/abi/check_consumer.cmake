@@ -36,4 +36,26 @@ if(PKG_CONFIG)
   if(NOT result EQUAL 0 OR NOT actual STREQUAL expected)
     message(FATAL_ERROR "pkg-config gives '${cflags}', expected -I${expected}")
   endif()
+
+  # The README's pkg-config command: the libraries found at run time
+  # through an rpath to the libdir that pkg-config names.
+  if(C_COMPILER)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir}
+        ${PKG_CONFIG} --cflags --libs lightingkit
+      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir}
+        ${PKG_CONFIG} --variable=libdir lightingkit
+      OUTPUT_VARIABLE libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    execute_process(COMMAND ${C_COMPILER} ${CONSUMER_SOURCE}/consumer.c ${flags} -Wl,-rpath,${libdir}
+        -o ${WORK_DIR}/pkg_config_consumer
+      RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "the pkg-config consumer did not build")
+    endif()
+    execute_process(COMMAND ${WORK_DIR}/pkg_config_consumer RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "the pkg-config consumer failed: ${result}")
+    endif()
+  endif()
 endif()

@@ -1,4 +1,6 @@
 #include <OrvoVask.h>
+#include <TarvexLayers.h>
+#include <TarvexVask.h>
 
 int main(void) {
     const int32_t ids[] = {1, 2, 3};
