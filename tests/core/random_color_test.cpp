@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 #include <tuple>
+#include <string>
 #include <vector>
 
 #include "core/color.h"
@@ -23,6 +24,13 @@ struct HsvCase {
 
 class HsvToRgbTest : public testing::TestWithParam<HsvCase> {};
 
+// "H30S255V128"; a negative hue as "HMinus1".
+std::string HsvCaseName(const testing::TestParamInfo<HsvCase>& info) {
+    const HsvCase& c = info.param;
+    const std::string hue = c.hue < 0 ? "Minus" + std::to_string(-c.hue) : std::to_string(c.hue);
+    return "H" + hue + "S" + std::to_string(c.saturation) + "V" + std::to_string(c.value);
+}
+
 TEST_P(HsvToRgbTest, ConvertsInFixedPoint) {
     const HsvCase& c = GetParam();
     EXPECT_EQ(Channels(HsvToRgb(c.hue, c.saturation, c.value)), Channels(c.expected))
@@ -37,14 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
                     HsvCase{120, 255, 255, {0, 255, 0}}, HsvCase{180, 255, 255, {0, 255, 255}},
                     HsvCase{200, 255, 255, {0, 170, 255}}, HsvCase{240, 255, 255, {0, 0, 255}},
                     HsvCase{300, 255, 255, {255, 0, 255}}, HsvCase{330, 255, 255, {255, 0, 128}},
-                    HsvCase{359, 255, 255, {255, 0, 4}}));
+                    HsvCase{359, 255, 255, {255, 0, 4}}),
+    HsvCaseName);
 
 INSTANTIATE_TEST_SUITE_P(PartialAndGrey, HsvToRgbTest,
                          testing::Values(HsvCase{30, 255, 128, {128, 64, 0}},
                                          HsvCase{200, 128, 255, {127, 213, 255}},
                                          HsvCase{0, 0, 200, {200, 200, 200}},
                                          HsvCase{-1, 255, 77, {77, 77, 77}},
-                                         HsvCase{390, 255, 255, {255, 128, 0}}));
+                                         HsvCase{390, 255, 255, {255, 128, 0}}),
+                         HsvCaseName);
 
 // Feeds GetRandomColor a known sequence and puts std::rand back afterwards.
 class FedDraws {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "OrvoVask.h"
@@ -79,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, VisorRowGroupTest,
                          ::testing::Values(RowCase{{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5}},
                                            RowCase{{0, 1, 2, 3, 4, 5, 6, 8}, {2, 3, 4, 5}},
                                            RowCase{{2, 3, 4}, {3}}, RowCase{{0, 1}, {}}, RowCase{{0, 2}, {}},
-                                           RowCase{{3, 8}, {}}, RowCase{{0}, {}}, RowCase{{8}, {}}));
+                                           RowCase{{3, 8}, {}}, RowCase{{0}, {}}, RowCase{{8}, {}}),
+                         // "Rows0128": the grid rows of the case.
+                         [](const ::testing::TestParamInfo<RowCase>& info) {
+                             std::string name = "Rows";
+                             for (const int32_t row : info.param.rows) {
+                                 name += std::to_string(row);
+                             }
+                             return name;
+                         });
 
 TEST(VisorEffectTest, ReportsOnlyGridLedsOutsideTheExcludedOnes) {
     OrvoVaskSetLedPositions(&GridLayout());

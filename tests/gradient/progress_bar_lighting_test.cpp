@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "TarvexVask.h"
@@ -75,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(Percentages, ProgressThresholdTest,
                          ::testing::Values(ThresholdCase{0, {}}, ThresholdCase{1, {1}},
                                            ThresholdCase{50, {1, 2}}, ThresholdCase{96, {1, 2, 3}},
                                            ThresholdCase{97, {1, 2, 3, 4}}, ThresholdCase{100, {1, 2, 3, 4}},
-                                           ThresholdCase{-5, {}}, ThresholdCase{250, {1, 2, 3, 4}}));
+                                           ThresholdCase{-5, {}}, ThresholdCase{250, {1, 2, 3, 4}}),
+                         [](const ::testing::TestParamInfo<ThresholdCase>& info) {
+                             const int32_t percent = info.param.percent;
+                             return (percent < 0 ? "PercentMinus" : "Percent") + std::to_string(percent < 0 ? -percent : percent);
+                         });
 
 TEST(ProgressBarTest, LedsOnOneVerticalLineFillTogetherFromOnePercent) {
     static const LedPosition records[] = {At(1, 7.0, 0.0), At(2, 7.0, 30.0), At(3, 7.0, 60.0)};

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "TarvexVask.h"
@@ -134,7 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Infinity holds the segment's start colour; so does NaN.
         PowerCase{kInfinity, 999, {0, 50, 200}},
         PowerCase{kNaN, 0, {0, 50, 200}},
-        PowerCase{kNaN, 500, {0, 50, 200}}));
+        PowerCase{kNaN, 500, {0, 50, 200}}),
+    // "PowerMinus1At250", "PowerNaNAt0", "Power0p5At250".
+    [](const ::testing::TestParamInfo<PowerCase>& info) {
+        const double power = info.param.power;
+        std::string value = power != power ? "NaN" : std::isinf(power) ? "Inf" : std::to_string(std::fabs(power));
+        if (value.find('.') != std::string::npos) {
+            value.erase(value.find_last_not_of('0') + 1);
+            if (value.back() == '.') {
+                value.pop_back();
+            } else {
+                value.replace(value.find('.'), 1, "p");
+            }
+        }
+        return "Power" + std::string(power < 0 ? "Minus" : "") + value + "At" + std::to_string(info.param.timeMs);
+    });
 
 TEST(RampedGradientTest, PowerZeroOnTheLastRampIsAStepToItsColour) {
     void* effect = CreateGradient({0, 0, 0});
