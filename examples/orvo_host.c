@@ -1,39 +1,21 @@
-/* A stand-in for a host application: it lays out a block of LEDs, creates
- * one effect of the kit by name and pulls its frames for about three
- * seconds at 25 frames a second, drawing them in the terminal.
- *
- *   orvo_host [--dump] [--list] [--layers] [effect]
- *
- * --dump prints every frame as lines "time id r g b" instead of drawing it;
- * --list prints the effect names; --layers hands the effect to the layer
- * player, on layer 1 over a dim solid colour on layer 0, and shows what the
- * player sends back. The default effect is breathe, or wave with --layers. */
-#if !defined(_WIN32)
-#define _POSIX_C_SOURCE 200809L
-#endif
-
+/* A stand-in for a host application: it lays out the LEDs of a device,
+ * creates one effect of the kit by name and pulls its frames for about
+ * three seconds at 25 frames a second, drawing them in the terminal.
+ * PrintUsage below says what the arguments do. */
 #include <OrvoVask.h>
 #include <TarvexLayers.h>
 #include <TarvexVask.h>
 
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <pthread.h>
-#include <time.h>
-#endif
+#include "device_grid.h"
+#include "host_platform.h"
 
-/* Ten rows of nineteen 10 x 10 cells hold the ids 1..190, which covers
- * every id of the LED grid that the visor and rain effects know. */
 enum {
-    kRows = 10,
-    kColumns = 19,
-    kLedCount = kRows * kColumns,
-    kCellSize = 10,
+    kLedCount = kDeviceLedCount,
     kFrameMs = 40,
     kFrameCount = 75,
     kRunMs = kFrameMs * kFrameCount,
@@ -149,10 +131,20 @@ static EffectHandle* CreateGradient(int32_t n, const int32_t* ids) {
     return handle;
 }
 
+/* The kit gives LEDs of its fixed groups default positions beside the
+ * layout as well, which would stretch the bar beyond the device's cells:
+ * the bar leaves them out, and they stay dark. */
 static EffectHandle* CreateProgressBar(int32_t n, const int32_t* ids) {
+    int32_t barIds[kLedCount];
+    int32_t count = 0;
+    for (int32_t i = 0; i < n && count < kLedCount; ++i) {
+        if (!IsFixedGroupLed(ids[i])) {
+            barIds[count++] = ids[i];
+        }
+    }
     RgbColor fill = kGreen;
     RgbColor empty = kDimGrey;
-    return TarvexVaskCreateProgressBarEffect(n, ids, &fill, &empty);
+    return TarvexVaskCreateProgressBarEffect(count, barIds, &fill, &empty);
 }
 
 /* The bar ignores the frame time: the host moves it, full at the last
@@ -203,25 +195,12 @@ static void ListEffects(FILE* out) {
     }
 }
 
-static void SleepMs(int ms) {
-#if defined(_WIN32)
-    Sleep((DWORD)ms);
-#else
-    struct timespec pause = {ms / 1000, (long)(ms % 1000) * 1000000L};
-    nanosleep(&pause, NULL);
-#endif
-}
-
-/* Milliseconds of a clock that never goes back. */
-static int64_t MonotonicMs(void) {
-#if defined(_WIN32)
-    return (int64_t)GetTickCount64();
-#else
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
-#endif
-}
+/* How frames are shown, fixed by the arguments and the terminal. */
+typedef struct Output {
+    int dump;    /* lines of numbers instead of a drawing */
+    int color;   /* 24-bit colour escapes */
+    int inPlace; /* the cursor goes back up to redraw */
+} Output;
 
 static void DumpFrame(int32_t timeMs, const Frame* frame) {
     for (int32_t i = 0; i < frame->count; ++i) {
@@ -230,48 +209,62 @@ static void DumpFrame(int32_t timeMs, const Frame* frame) {
     }
 }
 
-/* Draws the layout as rows of two-character blocks in 24-bit colour; LEDs
- * the frame leaves out stay dark. An id that comes twice (the progress bar
- * also lights the LEDs of the fixed groups at default positions beside the
- * layout) is drawn with its first record. After the first frame the cursor
- * goes back up, so the drawing stays in place. */
-static void DrawFrame(const char* name, int32_t timeMs, const Frame* frame, int redraw) {
-    RgbColor colors[kLedCount];
-    unsigned char seen[kLedCount];
+/* Two characters per cell: a background colour, or without colour a shade
+ * for the brightest channel. */
+static void DrawCell(const Output* out, const RgbColor* c) {
+    static const char kShades[] = " .:-=+*#%@";
+    if (out->color) {
+        printf("\x1b[48;2;%d;%d;%dm  ", (int)c->r, (int)c->g, (int)c->b);
+        return;
+    }
+    int brightest = c->r > c->g ? c->r : c->g;
+    brightest = brightest > c->b ? brightest : c->b;
+    const char shade = kShades[brightest * (int)(sizeof kShades - 2) / 255];
+    printf("%c%c", shade, shade);
+}
+
+/* Draws the device's grid, each cell in the colour of the first record of
+ * one of its LEDs; cells without a record stay dark. */
+static void DrawFrame(const Output* out, const char* name, int32_t timeMs, const Frame* frame, int redraw) {
+    RgbColor colors[kGridRows * kGridColumns];
+    unsigned char seen[kGridRows * kGridColumns];
     memset(colors, 0, sizeof colors);
     memset(seen, 0, sizeof seen);
     for (int32_t i = 0; i < frame->count; ++i) {
         const LedColor* c = &frame->records[i];
-        if (c->ledId >= 1 && c->ledId <= kLedCount && !seen[c->ledId - 1]) {
+        const int cell = DeviceCellOf(c->ledId);
+        if (cell >= 0 && !seen[cell]) {
             RgbColor rgb = {c->r, c->g, c->b};
-            colors[c->ledId - 1] = rgb;
-            seen[c->ledId - 1] = 1;
+            colors[cell] = rgb;
+            seen[cell] = 1;
         }
     }
-    if (redraw) {
-        printf("\x1b[%dA", kRows + 1);
+    if (redraw && out->inPlace) {
+        printf("\x1b[%dA\r", kGridRows + 1);
     }
-    printf("\r%s  %5d ms\x1b[K\n", name, (int)timeMs);
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            const RgbColor* c = &colors[row * kColumns + column];
-            printf("\x1b[48;2;%d;%d;%dm  ", (int)c->r, (int)c->g, (int)c->b);
+    printf("%s  %5d ms%s\n", name, (int)timeMs, out->inPlace ? "\x1b[K" : "");
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int column = 0; column < kGridColumns; ++column) {
+            DrawCell(out, &colors[row * kGridColumns + column]);
         }
-        printf("\x1b[0m\n");
+        printf("%s\n", out->color ? "\x1b[0m" : "");
     }
     fflush(stdout);
 }
 
-static void ShowFrame(int dump, const char* name, int32_t timeMs, const Frame* frame, int redraw) {
-    if (dump) {
+static void ShowFrame(const Output* out, const char* name, int32_t timeMs, const Frame* frame, int redraw) {
+    if (out->dump) {
         DumpFrame(timeMs, frame);
     } else {
-        DrawFrame(name, timeMs, frame, redraw);
+        DrawFrame(out, name, timeMs, frame, redraw);
     }
 }
 
 /* Pulls the effect's frames itself, choosing the time of every frame. */
-static int PullFrames(const EffectChoice* choice, EffectHandle* handle, int dump) {
+static int PullFrames(const EffectChoice* choice, EffectHandle* handle, const Output* out) {
+    if (out->dump) {
+        printf("# time id r g b, time: the effect time of the frame in ms\n");
+    }
     for (int i = 0; i < kFrameCount; ++i) {
         /* The frame's place in a 25-per-second sequence. */
         const int32_t timeMs = i * kFrameMs;
@@ -283,9 +276,9 @@ static int PullFrames(const EffectChoice* choice, EffectHandle* handle, int dump
             /* Nothing more to show: the effect has ended. */
             break;
         }
-        ShowFrame(dump, choice->name, timeMs, frame, i > 0);
+        ShowFrame(out, choice->name, timeMs, frame, i > 0);
         handle->freeFrame(frame);
-        if (!dump) {
+        if (!out->dump) {
             SleepMs(kFrameMs);
         }
     }
@@ -302,67 +295,15 @@ typedef struct ReceivedFrame {
     LedColor records[kLedCount];
 } ReceivedFrame;
 
+/* Guarded by the host lock. */
 static struct {
-#if defined(_WIN32)
-    CRITICAL_SECTION lock;
-    CONDITION_VARIABLE arrived;
-#else
-    pthread_mutex_t lock;
-    pthread_cond_t arrived;
-#endif
     int64_t startMs;
     ReceivedFrame latest;
 } mailbox;
 
-/* Before the player starts; never closed, since the player thread may still
- * be running at exit. */
 static void OpenMailbox(void) {
-#if defined(_WIN32)
-    InitializeCriticalSection(&mailbox.lock);
-    InitializeConditionVariable(&mailbox.arrived);
-#else
-    pthread_mutex_init(&mailbox.lock, NULL);
-    pthread_cond_init(&mailbox.arrived, NULL);
-#endif
+    OpenHostLock();
     mailbox.startMs = MonotonicMs();
-}
-
-static void LockMailbox(void) {
-#if defined(_WIN32)
-    EnterCriticalSection(&mailbox.lock);
-#else
-    pthread_mutex_lock(&mailbox.lock);
-#endif
-}
-
-static void UnlockMailbox(void) {
-#if defined(_WIN32)
-    LeaveCriticalSection(&mailbox.lock);
-#else
-    pthread_mutex_unlock(&mailbox.lock);
-#endif
-}
-
-/* Waits at most ms for a signal, with the lock held. */
-static void WaitInMailbox(int ms) {
-#if defined(_WIN32)
-    SleepConditionVariableCS(&mailbox.arrived, &mailbox.lock, (DWORD)ms);
-#else
-    struct timespec until;
-    clock_gettime(CLOCK_REALTIME, &until);
-    until.tv_nsec += (long)ms * 1000000L;
-    until.tv_sec += until.tv_nsec / 1000000000L;
-    until.tv_nsec %= 1000000000L;
-    pthread_cond_timedwait(&mailbox.arrived, &mailbox.lock, &until);
-#endif
-}
-
-static void SignalMailbox(void) {
-#if defined(_WIN32)
-    WakeConditionVariable(&mailbox.arrived);
-#else
-    pthread_cond_signal(&mailbox.arrived);
-#endif
 }
 
 /* Runs on the player thread. */
@@ -371,15 +312,15 @@ static void LIGHTING_CALL ReceiveColors(int32_t count, const LedColor* records, 
     (void)completion;
     (void)context;
     const int32_t kept = count < kLedCount ? count : kLedCount;
-    LockMailbox();
+    LockHost();
     mailbox.latest.sequence += 1;
     mailbox.latest.timeMs = (int32_t)(MonotonicMs() - mailbox.startMs);
     mailbox.latest.count = kept;
     if (kept > 0) {
         memcpy(mailbox.latest.records, records, (size_t)kept * sizeof records[0]);
     }
-    SignalMailbox();
-    UnlockMailbox();
+    Signal();
+    UnlockHost();
 }
 
 static int32_t ElapsedMs(void) { return (int32_t)(MonotonicMs() - mailbox.startMs); }
@@ -388,7 +329,7 @@ static int32_t ElapsedMs(void) { return (int32_t)(MonotonicMs() - mailbox.startM
  * by deadlineMs (from the start of the plays). */
 static int WaitForFrame(uint64_t after, int32_t deadlineMs, ReceivedFrame* out) {
     int received = 0;
-    LockMailbox();
+    LockHost();
     for (;;) {
         if (mailbox.latest.sequence != after) {
             *out = mailbox.latest;
@@ -399,9 +340,9 @@ static int WaitForFrame(uint64_t after, int32_t deadlineMs, ReceivedFrame* out) 
         if (left <= 0) {
             break;
         }
-        WaitInMailbox(left < kWaitSliceMs ? left : kWaitSliceMs);
+        WaitForSignal(left < kWaitSliceMs ? left : kWaitSliceMs);
     }
-    UnlockMailbox();
+    UnlockHost();
     return received;
 }
 
@@ -415,15 +356,15 @@ static int IsAllBlack(const ReceivedFrame* frame) {
     return frame->count > 0;
 }
 
-static void ShowReceived(int dump, const char* name, ReceivedFrame* received, int redraw) {
+static void ShowReceived(const Output* out, const char* name, ReceivedFrame* received, int redraw) {
     Frame frame = {received->count, received->count > 0 ? received->records : NULL};
-    ShowFrame(dump, name, received->timeMs, &frame, redraw);
+    ShowFrame(out, name, received->timeMs, &frame, redraw);
 }
 
 /* Hands the effect to the layer player over a dim solid colour and shows
  * what the player sends, for the run and then until the all-black frame
  * that follows the last stop. */
-static int PlayThroughLayers(const EffectChoice* choice, EffectHandle* handle, int dump, const int32_t* ids) {
+static int PlayThroughLayers(const EffectChoice* choice, EffectHandle* handle, const Output* out, const int32_t* ids) {
     EffectHandle* ground = WithColor(OrvoVaskCreateSolidColorEffect, kDimBlue, kLedCount, ids);
     if (ground == NULL) {
         return 1;
@@ -439,12 +380,15 @@ static int PlayThroughLayers(const EffectChoice* choice, EffectHandle* handle, i
 
     static ReceivedFrame shown;
     uint64_t seen = 0;
+    if (out->dump) {
+        printf("# time id r g b, time: when the player's frame arrived, in ms from the start of the plays\n");
+    }
     while (ElapsedMs() < kRunMs) {
         if (choice->beforeFrame != NULL) {
             choice->beforeFrame(handle, ElapsedMs());
         }
         if (WaitForFrame(seen, kRunMs, &shown)) {
-            ShowReceived(dump, choice->name, &shown, seen > 0);
+            ShowReceived(out, choice->name, &shown, seen > 0);
             seen = shown.sequence;
         }
     }
@@ -454,7 +398,7 @@ static int PlayThroughLayers(const EffectChoice* choice, EffectHandle* handle, i
     TarvexLayersStopEffect(below);
     const int32_t deadlineMs = ElapsedMs() + kFinalFrameWaitMs;
     while (WaitForFrame(seen, deadlineMs, &shown)) {
-        ShowReceived(dump, choice->name, &shown, seen > 0);
+        ShowReceived(out, choice->name, &shown, seen > 0);
         seen = shown.sequence;
         if (IsAllBlack(&shown)) {
             return 0;
@@ -464,61 +408,107 @@ static int PlayThroughLayers(const EffectChoice* choice, EffectHandle* handle, i
     return 1;
 }
 
-static void PrintUsage(const char* program) {
-    fprintf(stderr, "usage: %s [--dump] [--list] [--layers] [effect]\n", program);
+static void PrintUsage(FILE* out, const char* program) {
+    fprintf(out,
+            "usage: %s [--dump] [--layers] [effect]\n"
+            "       %s --list\n"
+            "       %s --help\n"
+            "\n"
+            "Lays out the LEDs of a device on the kit's LED grid, creates one effect\n"
+            "and shows its frames for three seconds, 25 a second.\n"
+            "\n"
+            "  effect    the effect to show: breathe by default, wave with --layers\n"
+            "  --dump    print the frames as lines \"time id r g b\" after a header line\n"
+            "            instead of drawing them\n"
+            "  --layers  play the effect through the layer player on layer 1, over a\n"
+            "            dim solid colour on layer 0, and show what the player sends\n"
+            "            (the time is then when a frame arrived, not the effect time)\n"
+            "  --list    print the names of the effects and exit\n"
+            "  --help    print this help and exit\n"
+            "\n"
+            "The drawing is in colour on a terminal unless NO_COLOR is set.\n"
+            "Exit status: 0 done, 1 the kit refused the effect, 2 bad arguments.\n",
+            program, program, program);
+}
+
+/* Whether colour escapes may be written: only to a terminal, and never
+ * when NO_COLOR is set to anything but the empty string. */
+static int UseColor(void) {
+    const char* noColor = getenv("NO_COLOR");
+    return StdoutIsTerminal() && (noColor == NULL || noColor[0] == '\0');
+}
+
+typedef struct Arguments {
+    const char* name; /* null: the default effect */
+    int dump;
+    int layers;
+    int list;
+    int help;
+} Arguments;
+
+/* Reads every argument before anything runs, so that a bad one is an
+ * error wherever it stands. Returns 0 or the exit status 2. */
+static int ParseArguments(int argc, char** argv, Arguments* args) {
+    memset(args, 0, sizeof *args);
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (strcmp(arg, "--dump") == 0) {
+            args->dump = 1;
+        } else if (strcmp(arg, "--layers") == 0) {
+            args->layers = 1;
+        } else if (strcmp(arg, "--list") == 0) {
+            args->list = 1;
+        } else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+            args->help = 1;
+        } else if (arg[0] == '-') {
+            fprintf(stderr, "%s: unknown option '%s'\n", argv[0], arg);
+            return 2;
+        } else if (args->name != NULL) {
+            fprintf(stderr, "%s: one effect at a time, not '%s' and '%s'\n", argv[0], args->name, arg);
+            return 2;
+        } else {
+            args->name = arg;
+        }
+    }
+    return 0;
 }
 
 int main(int argc, char** argv) {
-    const char* name = NULL;
-    int dump = 0;
-    int layers = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--dump") == 0) {
-            dump = 1;
-        } else if (strcmp(argv[i], "--layers") == 0) {
-            layers = 1;
-        } else if (strcmp(argv[i], "--list") == 0) {
-            ListEffects(stdout);
-            return 0;
-        } else if (argv[i][0] == '-') {
-            PrintUsage(argv[0]);
-            return 2;
-        } else {
-            name = argv[i];
-        }
+    Arguments args;
+    if (ParseArguments(argc, argv, &args) != 0) {
+        fprintf(stderr, "usage: %s [--dump] [--layers] [effect] | --list | --help\n", argv[0]);
+        return 2;
     }
-    if (name == NULL) {
-        name = layers ? "wave" : "breathe";
+    if (args.help) {
+        PrintUsage(stdout, argv[0]);
+        return 0;
     }
+    if (args.list) {
+        ListEffects(stdout);
+        return 0;
+    }
+    const char* name = args.name != NULL ? args.name : args.layers ? "wave" : "breathe";
     const EffectChoice* choice = FindEffect(name);
     if (choice == NULL) {
         fprintf(stderr, "unknown effect '%s'; the effects are:\n", name);
         ListEffects(stderr);
         return 2;
     }
-
-    /* The libraries keep the address of the layout, so it lives as long as
-     * the program. */
-    static LedPosition cells[kLedCount];
-    static int32_t ids[kLedCount];
-    for (int i = 0; i < kLedCount; ++i) {
-        ids[i] = i + 1;
-        cells[i].ledId = ids[i];
-        cells[i].top = (double)(i / kColumns * kCellSize);
-        cells[i].left = (double)(i % kColumns * kCellSize);
-        cells[i].height = kCellSize;
-        cells[i].width = kCellSize;
+    Output out = {args.dump, 0, 0};
+    if (!args.dump) {
+        out.color = UseColor();
+        out.inPlace = StdoutIsTerminal();
     }
-    static LedPositions layout;
-    layout.count = kLedCount;
-    layout.positions = cells;
-    OrvoVaskSetLedPositions(&layout);
-    TarvexVaskSetLedPositions(&layout);
+
+    static int32_t ids[kLedCount];
+    const LedPositions* layout = BuildDeviceLayout(ids);
+    OrvoVaskSetLedPositions(layout);
+    TarvexVaskSetLedPositions(layout);
 
     EffectHandle* handle = choice->create(kLedCount, ids);
     if (handle == NULL) {
         fprintf(stderr, "the library refused to create '%s'\n", name);
         return 1;
     }
-    return layers ? PlayThroughLayers(choice, handle, dump, ids) : PullFrames(choice, handle, dump);
+    return args.layers ? PlayThroughLayers(choice, handle, &out, ids) : PullFrames(choice, handle, &out);
 }
