@@ -42,6 +42,7 @@ function(lighting_add_kit_library name)
   if(MINGW)
     # The exports as a module-definition file, installed beside the import
     # library, from which an MSVC host makes its own with lib /def:.
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/def)
     target_link_options(${name} PRIVATE "LINKER:--output-def,${PROJECT_BINARY_DIR}/def/${name}.def")
   endif()
   target_include_directories(${name} PUBLIC

@@ -1,0 +1,27 @@
+# Installs the Windows build into a scratch prefix and checks that a host
+# finds what it links and ships: the DLLs, their MinGW import libraries,
+# the module-definition files an MSVC host makes its import libraries
+# from, and the headers.
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "install failed")
+endif()
+foreach(lib IN LISTS LIBRARIES)
+  foreach(file bin/${lib}.dll lib/lib${lib}.dll.a lib/${lib}.def include/${lib}.h)
+    if(NOT EXISTS ${WORK_DIR}/${file})
+      message(SEND_ERROR "${file} is not installed")
+    endif()
+  endforeach()
+  if(EXISTS ${WORK_DIR}/lib/${lib}.def)
+    file(READ ${WORK_DIR}/lib/${lib}.def def)
+    if(NOT def MATCHES "EXPORTS\n[ \t]+${lib}")
+      message(SEND_ERROR "lib/${lib}.def names none of the ${lib} exports")
+    endif()
+  endif()
+endforeach()
+foreach(file include/LightingBoundary.h include/LightingKitVersion.h)
+  if(NOT EXISTS ${WORK_DIR}/${file})
+    message(SEND_ERROR "${file} is not installed")
+  endif()
+endforeach()
