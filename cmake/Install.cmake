@@ -4,13 +4,6 @@
 # the module-definition files.
 include(CMakePackageConfigHelpers)
 
-set(LIGHTING_KIT_LIBRARIES)
-foreach(lib OrvoVask TarvexVask TarvexLayers)
-  if(TARGET ${lib})
-    list(APPEND LIGHTING_KIT_LIBRARIES ${lib})
-  endif()
-endforeach()
-
 install(TARGETS ${LIGHTING_KIT_LIBRARIES}
   EXPORT LightingKitTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

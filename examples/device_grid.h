@@ -6,6 +6,10 @@
 
 #include <LightingBoundary.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 enum {
     kGridRows = 9,       /* row 7 holds no LED */
     kGridColumns = 32,
@@ -24,5 +28,9 @@ int DeviceCellOf(int32_t ledId);
 /* Whether the kit gives the LED a default position of a fixed LED group
  * (148 to 153, 155 to 169, 189, 190) in effects that place their LEDs. */
 int IsFixedGroupLed(int32_t ledId);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
 
 #endif /* DEVICE_GRID_H */
