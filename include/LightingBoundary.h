@@ -4,15 +4,18 @@
  * player: 64-bit pointers, little-endian integers, IEEE 754 doubles. Each
  * record carries static assertions on its size and field offsets where
  * the language has them (C11 and later, C++11 and later); the headers also
- * compile as C99.
+ * compile as C99. LightingKitVersion.h, included here, gives the kit's
+ * version as LIGHTING_KIT_VERSION_MAJOR, _MINOR, _PATCH, _STRING and
+ * LIGHTING_KIT_VERSION.
  *
  * LED ids with fixed meanings. The kit knows the device's LEDs by id:
  * - The LED groups 1 (ids 148 to 151, 189, 190), 3 (152, 153) and 4 (155
  *   to 169). An effect that places its LEDs (wave, ripple, spiral rainbow,
  *   progress bar) and includes any LED of a group also gets default
- *   positions for the whole group: group 1 30 units below the host's
- *   layout at its right edge, group 3 60 units below it, group 4 10 units
- *   to its right, each whether or not the host places those ids too. In a
+ *   positions for the whole group, placed against the box of the host's
+ *   LED centres: group 1 30 units below it at its right edge, group 3 60
+ *   units below it, group 4 10 units to its right, each whether or not
+ *   the host places those ids too. In a
  *   host layout that uses these ids, the wave, ripple and spiral measure a
  *   layout box grown by the defaults, and the progress bar counts such an
  *   LED twice (the host's record and the default one, so its extent reaches
