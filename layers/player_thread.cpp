@@ -38,15 +38,14 @@ PlayerThread::~PlayerThread() {
 bool PlayerThread::EndedBySystem() noexcept { return ThreadEndedBySystem(thread_); }
 
 void PlayerThread::Run() {
+    TickSchedule schedule(std::chrono::steady_clock::now());
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopRequested_) {
-        // A steady clock: a wall clock set back must not hold the player
-        // for as long as it went back.
-        const auto deadline = std::chrono::steady_clock::now() + kTickPeriod;
         lock.unlock();
         tick_();
+        const TickSchedule::TimePoint next = schedule.Next(std::chrono::steady_clock::now());
         lock.lock();
-        wakeUp_.wait_until(lock, deadline, [this] { return stopRequested_; });
+        wakeUp_.wait_until(lock, next, [this] { return stopRequested_; });
     }
 }
 

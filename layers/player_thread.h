@@ -7,14 +7,12 @@
 #include <mutex>
 #include <thread>
 
+#include "layers/tick_schedule.h"
+
 namespace lighting::layers {
 
-inline constexpr std::chrono::milliseconds kTickPeriod{40};
-
-// The player's thread: runs a tick at once, then one every kTickPeriod on
-// absolute deadlines, each taken from the start of its tick. A tick that
-// overruns is followed at once by the next; missed ticks are not made up.
-// Destruction stops and joins it after the tick under way.
+// The player's thread: runs a tick at once, then one at each deadline of a
+// TickSchedule. Destruction stops and joins it after the tick under way.
 class PlayerThread {
 public:
     // tick must not throw. Null when no thread can be started.
