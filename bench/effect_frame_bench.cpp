@@ -10,6 +10,7 @@
 #include "OrvoVask.h"
 #include "TarvexVask.h"
 #include "bench/bench_layouts.h"
+#include "bench/player_stop_bench.h"
 #include "bench/player_tick_bench.h"
 #include "bench/bench_main.h"
 #include "core/frame_records.h"
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
         }
     }
     RegisterPlayerTick();
+    RegisterPlayerStops();
     SummaryReporter reporter(kPerLedCounter, 1e9, "ns/LED", std::move(targets));
     return RunBenchmarks(argc, argv, reporter);
 }

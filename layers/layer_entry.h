@@ -15,6 +15,12 @@ struct LayerEntry {
     int64_t start;
     // 0 or more.
     int32_t layer;
+    // Set when a stop has chosen this play; it goes at the next tick. Kept
+    // in the entry so that a stop needs no memory of its own.
+    bool stopping = false;
+    // The next play of the same handle on the same layer, in the order they
+    // were made; owned by PlayingEffects.
+    LayerEntry* nextOfHandle = nullptr;
 };
 
 inline std::unique_ptr<LayerEntry> CreateLayerEntry(const EffectHandle* handle, int32_t layer, int64_t start) {

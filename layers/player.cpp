@@ -21,7 +21,7 @@ Player::Player(std::function<int64_t()> clock, SetColorsCallback handler)
     : clock_(std::move(clock)), handler_(handler) {}
 
 LayerEntry* Player::Play(const EffectHandle* handle, int32_t layer) {
-    if (handle == nullptr) {
+    if (handle == nullptr || handle->getFrame == nullptr || handle->freeFrame == nullptr) {
         return nullptr;
     }
     std::unique_ptr<LayerEntry> entry = CreateLayerEntry(handle, std::max(layer, 0), clock_());
@@ -36,7 +36,8 @@ void Player::Stop(const LayerEntry* entry) {
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    stopRequests_.push_back(entry);
+    playing_.RequestStop(entry);
+    stopsPending_ = true;
 }
 
 void Player::RunPlayerTick() noexcept {
@@ -53,17 +54,11 @@ void Player::RunPlayerTick() noexcept {
 
 void Player::RemoveStoppedEffects() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stopRequests_.empty()) {
+    if (!stopsPending_) {
         return;
     }
-    for (const LayerEntry* request : stopRequests_) {
-        // A stale request may name freed memory: read it only once it is
-        // known to be a live play.
-        if (playing_.Holds(request)) {
-            playing_.RemoveEarliestPlay(request->layer, request->handle);
-        }
-    }
-    stopRequests_.clear();
+    stopsPending_ = false;
+    playing_.RemoveStopped();
     if (playing_.Empty()) {
         finalFramePending_ = true;
     }
@@ -85,7 +80,8 @@ void Player::ComposeEntry(const LayerEntry& entry) {
     const std::unique_ptr<Frame, FrameRelease> frame(handle.getFrame(handle.effect, timeMs), FrameRelease{&handle});
     if (frame == nullptr) {
         // The play is over; it goes at the start of the next tick.
-        stopRequests_.push_back(&entry);
+        playing_.RequestStop(&entry);
+        stopsPending_ = true;
         return;
     }
     const auto layer = static_cast<uint32_t>(entry.layer);

@@ -14,10 +14,10 @@
 
 namespace lighting::layers {
 
-// The layer table, the stop queue and one tick of composition. The thread
-// that ticks is PlayerThread; a tick can as well be run by hand.
+// The layer table, the stops and one tick of composition. The thread that
+// ticks is PlayerThread; a tick can as well be run by hand.
 //
-// One mutex guards the plays and the stop queue. A tick holds it while it
+// One mutex guards the plays and the stops. A tick holds it while it
 // calls the effects' frame and free functions and releases it before it
 // calls the handler, so the handler may play and stop effects. The LED
 // accumulators and the final-frame flag belong to the ticking thread.
@@ -32,11 +32,11 @@ public:
     void SetHandler(SetColorsCallback handler) { handler_ = handler; }
 
     // A new play of handle on layer (negative plays as 0), starting now;
-    // null for a null handle. Throws when memory runs out, inserting
-    // nothing.
+    // null for a null handle or one without a frame or free function, which
+    // no tick could call. Throws when memory runs out, inserting nothing.
     LayerEntry* Play(const EffectHandle* handle, int32_t layer);
-    // Queues a stop for the next tick; null is ignored. Throws when memory
-    // runs out, queueing nothing.
+    // A stop for the next tick; null is ignored. Needs no memory: whatever
+    // a stop takes was reserved when the play was made.
     void Stop(const LayerEntry* entry);
 
     // Removes the stopped plays, composes a frame from the others and sends
@@ -56,8 +56,9 @@ private:
     std::mutex mutex_;
     PlayingEffects playing_;
     std::unordered_map<int32_t, LedAccumulator> accumulators_;
-    // Not owned: compared with the plays by address before they are read.
-    std::vector<const LayerEntry*> stopRequests_;
+    // Whether a stop came, or a play ended, since the last tick began; a
+    // stop of a stale play counts, so that it still sends a final frame.
+    bool stopsPending_ = false;
     bool finalFramePending_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "ticked_player.h"
@@ -135,6 +136,42 @@ TEST_F(StopTest, LastPlayEndingOnANullFrameSendsItsTickThenOneBlackFrame) {
     EXPECT_TRUE(last->Shows(4, 0, 0, 0));
     EXPECT_TRUE(effect.Times().empty());
     EXPECT_FALSE(Tick());  // N + 2
+}
+
+// A stop names a play by its address alone. Once a play has ended, the
+// same address may be handed out for a new play, and a stop through the old
+// handle then ends the new one: a host stops each play once, and never
+// after it ended.
+TEST_F(StopTest, StopThroughAHandleWhoseAddressWasReusedEndsTheNewPlay) {
+    constexpr std::size_t kPlays = 32;
+    FakeEffect first({Rgb(1, 10, 0, 0)});
+    FakeEffect second({Rgb(2, 20, 0, 0)});
+    // Whether an address comes back is the allocator's choice: end many
+    // plays, then make as many new ones, and find one that got an old
+    // address.
+    std::set<LayerEntry*> ended;
+    for (std::size_t i = 0; i < kPlays; ++i) {
+        LayerEntry* play = Play(first, 1);
+        ended.insert(play);
+        player.Stop(play);
+    }
+    Tick();
+    LayerEntry* reused = nullptr;
+    for (std::size_t i = 0; i < kPlays; ++i) {
+        LayerEntry* play = Play(second, 1);
+        if (ended.contains(play)) {
+            reused = play;
+        }
+    }
+    if (reused == nullptr) {
+        GTEST_SKIP() << "this allocator handed no address out again";
+    }
+    const LayerEntry* stale = reused;
+    player.Stop(stale);
+    Tick();
+    second.ClearTimes();
+    Tick();
+    EXPECT_EQ(second.Times().size(), kPlays - 1) << "the stale stop ended one of the new plays";
 }
 
 TEST_F(StopTest, StaleStopWhileNothingPlaysSendsOneMoreFrame) {

@@ -75,6 +75,28 @@ TEST_F(TarvexLayersExportsTest, NullHandleAndNullPlayAreIgnored) {
     TarvexLayersStopEffect(nullptr);
 }
 
+Frame* LIGHTING_CALL NoFrame(void*, int32_t) { return nullptr; }
+void LIGHTING_CALL FreeNothing(Frame*) {}
+
+// No tick could call such a handle: the player takes it as it takes null.
+TEST_F(TarvexLayersExportsTest, HandleWithoutFrameOrFreeFunctionIsNotPlayed) {
+    int effect = 0;
+    const EffectHandle handles[] = {{&effect, nullptr, &FreeNothing},
+                                    {&effect, &NoFrame, nullptr},
+                                    {&effect, nullptr, nullptr}};
+    for (const EffectHandle& handle : handles) {
+        EXPECT_EQ(TarvexLayersPlayEffect(&handle, 1), nullptr);
+    }
+    // The player goes on: a real play is still shown.
+    EffectHandle* solid = SolidColor({202}, {0, 7, 0});
+    ASSERT_NE(solid, nullptr);
+    const std::size_t mark = exportsLog->Count();
+    TarvexLayersPlay* play = TarvexLayersPlayEffect(solid, 1);
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(exportsLog->WaitForFrame(mark, [](const SentFrame& f) { return f.Shows(202, 0, 7, 0); }));
+    EXPECT_TRUE(StopAndWaitForDark({play}, {202}));
+}
+
 TEST_F(TarvexLayersExportsTest, SecondInitializeKeepsTheFirstCallback) {
     TarvexLayersInitialize(&ReceiveInto<&ignoredLog>);
     EffectHandle* handle = SolidColor({240}, {1, 2, 3});

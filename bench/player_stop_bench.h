@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lighting::bench {
+
+// Registers the cost of stopping many plays at once.
+void RegisterPlayerStops();
+
+}  // namespace lighting::bench
