@@ -1,38 +1,51 @@
 // The three exports and the player they drive.
-#include <cstdlib>
+#include <atomic>
 
 #include "TarvexLayers.h"
+#include "layers/exit_order.h"
 #include "layers/player.h"
 #include "layers/player_thread.h"
 
 namespace lighting::layers {
 namespace {
 
-// Static objects go in reverse order: the thread is stopped and joined
-// before the tables and the lock it uses.
 Player player;
-std::unique_ptr<PlayerThread> playerThread;
-// Destroyed first: a thread that the system has already ended is left, with
-// all it shared, to the end of the process.
-struct LetGoOfEndedThread {
-    ~LetGoOfEndedThread() {
-        if (playerThread != nullptr && playerThread->EndedBySystem()) {
-            static_cast<void>(playerThread.release());
-        }
-    }
-} letGoOfEndedThread;
+// Owned; atomic, since the exit handler and the unload take it away while
+// exports called from the callback or other threads look at it. The exports
+// only compare it with null, never reach through it.
+std::atomic<PlayerThread*> playerThread{nullptr};
+// Set by the first successful initialisation and never cleared: a player
+// stopped at exit is not started again.
+std::atomic<bool> initialised{false};
 
-#if !defined(_WIN32)
-// At exit the C runtime runs the exit handlers and destroys the static
-// objects of the host and of every library in the reverse order of their
-// registration. Registered once the thread runs, this stops it before
-// anything made before the player started is torn down: the effect
-// libraries' registries, which its ticks call into, and the host's objects,
-// which its callback may touch. At dlclose it runs before this library's
-// own static objects go. (On Windows the system ends the thread before any
-// library is let go at exit.)
-void StopPlayerThreadAtExit() { playerThread.reset(); }
-#endif
+// Stops and joins the thread after its tick under way, or lets it go where
+// the process exits from inside a tick. A second call does nothing.
+void StopPlayerThread() { delete playerThread.exchange(nullptr, std::memory_order_acq_rel); }
+
+// Registered as an exit handler (see exit_order.h): before the static
+// objects of the effect libraries are destroyed, which its ticks call
+// into, and of the host, which its callback may touch. It is registered
+// again when a play comes after a library has loaded, so that this holds
+// also for effect libraries loaded after the player started. At dlclose it
+// runs before this library's own static objects go.
+void StopPlayerThreadAtExit() { StopPlayerThread(); }
+
+// The last static object, so destroyed first: the thread is stopped before
+// the tables and the lock it uses, also if no exit handler ran.
+struct StopPlayerThreadAtUnload {
+    ~StopPlayerThreadAtUnload() {
+        PlayerThread* thread = playerThread.load(std::memory_order_acquire);
+        if (thread != nullptr && thread->EndedBySystem()) {
+            // Already ended by the system as the process exits: left, with
+            // all it shared, to the end of the process.
+            playerThread.store(nullptr, std::memory_order_release);
+            return;
+        }
+        StopPlayerThread();
+    }
+} stopPlayerThreadAtUnload;
+
+bool Running() { return playerThread.load(std::memory_order_acquire) != nullptr; }
 
 // The play handle is the entry's address; converting back and forth never
 // reads the entry.
@@ -43,44 +56,54 @@ const LayerEntry* ToEntry(const TarvexLayersPlay* play) { return reinterpret_cas
 }  // namespace lighting::layers
 
 using lighting::layers::player;
-using lighting::layers::playerThread;
 
 extern "C" {
 
 TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersInitialize(SetColorsCallback callback) {
-    if (callback == nullptr || playerThread != nullptr) {
+    using namespace lighting::layers;
+    if (callback == nullptr || initialised.load(std::memory_order_acquire)) {
         return;
     }
     try {
+        if (!StopAtExitBeforeLoadedLibraries(&StopPlayerThreadAtExit)) {
+            return;
+        }
         // Stored before the thread starts, so that its first tick sees it.
         player.SetHandler(callback);
-        playerThread = lighting::layers::PlayerThread::Start([] { player.RunPlayerTick(); });
-#if !defined(_WIN32)
-        if (playerThread != nullptr) {
-            std::atexit(&lighting::layers::StopPlayerThreadAtExit);
+        PlayerThread* thread = PlayerThread::Start([] { player.RunPlayerTick(); }).release();
+        if (thread != nullptr) {
+            playerThread.store(thread, std::memory_order_release);
+            initialised.store(true, std::memory_order_release);
         }
-#endif
     } catch (...) {
     }
 }
 
 TARVEXLAYERS_API TarvexLayersPlay* LIGHTING_CALL TarvexLayersPlayEffect(const EffectHandle* handle, int32_t layer) {
-    if (playerThread == nullptr) {
+    using namespace lighting::layers;
+    if (!Running()) {
+        return nullptr;
+    }
+    // A handle of a library loaded since the stop at exit was registered
+    // would otherwise be played after that library's static objects are
+    // gone.
+    if (!StopAtExitBeforeLoadedLibraries(&StopPlayerThreadAtExit)) {
         return nullptr;
     }
     try {
-        return lighting::layers::ToPlay(player.Play(handle, layer));
+        return ToPlay(player.Play(handle, layer));
     } catch (...) {
         return nullptr;
     }
 }
 
 TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersStopEffect(TarvexLayersPlay* play) {
-    if (playerThread == nullptr) {
+    using namespace lighting::layers;
+    if (!Running()) {
         return;
     }
     try {
-        player.Stop(lighting::layers::ToEntry(play));
+        player.Stop(ToEntry(play));
     } catch (...) {
     }
 }

@@ -223,6 +223,17 @@ void LIGHTING_CALL SignalFirstFrame(int32_t, const LedColor*, SetColorsCompletio
 
 void LIGHTING_CALL ExitOnFirstFrame(int32_t, const LedColor*, SetColorsCompletion, void*) { std::exit(0); }
 
+std::atomic<EffectHandle*> playedFromCallback{nullptr};
+
+// Plays and stops on every frame, also while the process exits and the
+// player is taken away under it.
+void LIGHTING_CALL PlayAndStopOnEveryFrame(int32_t count, const LedColor* records, SetColorsCompletion completion,
+                                           void* context) {
+    TarvexLayersStopEffect(TarvexLayersPlayEffect(playedFromCallback.load(), 3));
+    TarvexLayersStopEffect(TarvexLayersPlayEffect(playedFromCallback.load(), 0));
+    SignalFirstFrame(count, records, completion, context);
+}
+
 void PlayUntilExit(SetColorsCallback callback, bool exitHere) {
     TarvexLayersInitialize(callback);
     EffectHandle* handle = SolidColor({240}, {5, 5, 5});
@@ -248,6 +259,13 @@ protected:
 
 TEST_F(TarvexLayersExitDeathTest, ExitWhilePlayingStopsThePlayerCleanly) {
     EXPECT_EXIT(PlayUntilExit(&SignalFirstFrame, true), ::testing::ExitedWithCode(0), "");
+}
+
+// Run under ThreadSanitizer: the exit handler takes the player's thread
+// away while the callback is inside the exports.
+TEST_F(TarvexLayersExitDeathTest, ExitWhileTheCallbackPlaysAndStopsEffects) {
+    playedFromCallback = SolidColor({240}, {6, 6, 6});
+    EXPECT_EXIT(PlayUntilExit(&PlayAndStopOnEveryFrame, true), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TarvexLayersExitDeathTest, ExitFromTheCallbackDoesNotWaitForItsOwnThread) {

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace lighting::layers {
+
+// At exit the C runtime runs the exit handlers and destroys the static
+// objects of the host and of every library in the reverse order of their
+// registration; a library registers its static objects as it loads. So an
+// exit handler runs before the static objects of every library loaded
+// before it was registered, and after those of every library loaded later.
+//
+// Registers stop as an exit handler again if any library has loaded since
+// the last registration, so that it runs before the static objects of
+// every library loaded so far are destroyed. False if it cannot be
+// registered. Does nothing and succeeds on Windows, where the system ends
+// the player's thread before any library is let go at exit.
+bool StopAtExitBeforeLoadedLibraries(void (*stop)()) noexcept;
+
+}  // namespace lighting::layers

@@ -1,0 +1,154 @@
+/* A host that starts the player first and loads an effect library only
+ * afterwards, plays a large effect of it and returns from main while it
+ * plays, run after run:
+ *
+ *   exit_host TARVEXLAYERS EFFECTLIBRARY [runs]
+ *
+ * EFFECTLIBRARY is TarvexVask. Each run is a child process of its own; the
+ * player must be stopped at exit before the effect library's static objects
+ * go, however late that library was loaded. Exit code 0 when every run
+ * exited cleanly with code 0; a crash or a sanitizer report in any run
+ * fails it. */
+#define _POSIX_C_SOURCE 200809L
+
+#include <TarvexLayers.h>
+#include <TarvexVask.h>
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+/* Large enough that a frame takes long: the exit lands inside a tick. A
+ * bound on the wait for the first frame, not a timing check. */
+enum { kLedCount = 300000, kFrameWaitSeconds = 60, kDefaultRuns = 8 };
+
+static pthread_mutex_t frameMutex = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t frameArrived = PTHREAD_COND_INITIALIZER;
+static int litFrameSeen;
+
+static void LIGHTING_CALL ReceiveColors(int32_t count, const LedColor* records, SetColorsCompletion completion,
+                                        void* context) {
+    (void)completion;
+    (void)context;
+    if (count > 0 && (records[0].r != 0 || records[0].g != 0 || records[0].b != 0)) {
+        pthread_mutex_lock(&frameMutex);
+        litFrameSeen = 1;
+        pthread_mutex_unlock(&frameMutex);
+        pthread_cond_broadcast(&frameArrived);
+    }
+}
+
+static int WaitForLitFrame(void) {
+    struct timespec deadline;
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += kFrameWaitSeconds;
+    pthread_mutex_lock(&frameMutex);
+    int timedOut = 0;
+    while (!timedOut && !litFrameSeen) {
+        timedOut = pthread_cond_timedwait(&frameArrived, &frameMutex, &deadline) != 0;
+    }
+    pthread_mutex_unlock(&frameMutex);
+    return !timedOut;
+}
+
+typedef void (*AnyFunction)(void);
+
+/* dlsym gives an object pointer; POSIX makes it valid as a function
+ * pointer, and copying the bits says so without a conversion ISO C
+ * forbids. */
+static AnyFunction Symbol(void* library, const char* name) {
+    void* symbol = dlsym(library, name);
+    if (symbol == NULL) {
+        fprintf(stderr, "no %s: %s\n", name, dlerror());
+        _exit(10);
+    }
+    AnyFunction function;
+    memcpy(&function, &symbol, sizeof function);
+    return function;
+}
+
+#define LOOKUP(library, function) ((__typeof__(&function))Symbol(library, #function))
+
+static void* Load(const char* path) {
+    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (library == NULL) {
+        fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
+        _exit(11);
+    }
+    return library;
+}
+
+/* One run, in the child: ends the process by returning from main's path. */
+static void PlayThenExit(const char* layersPath, const char* effectPath) {
+    void* layers = Load(layersPath);
+    LOOKUP(layers, TarvexLayersInitialize)(&ReceiveColors);
+
+    /* Loaded after the player started, so its static objects are
+     * registered after the player's first exit handler. */
+    void* effects = Load(effectPath);
+    static LedPosition cells[kLedCount];
+    static int32_t ids[kLedCount];
+    for (int i = 0; i < kLedCount; ++i) {
+        ids[i] = i;
+        cells[i].ledId = i;
+        cells[i].top = (double)(i / 1000);
+        cells[i].left = (double)(i % 1000);
+        cells[i].height = 1.0;
+        cells[i].width = 1.0;
+    }
+    static LedPositions layout = {kLedCount, cells};
+    LOOKUP(effects, TarvexVaskSetLedPositions)(&layout);
+    RgbColor red = {255, 0, 0};
+    RgbColor blue = {0, 0, 255};
+    EffectHandle* gradient = LOOKUP(effects, TarvexVaskCreateGradientEffect)(kLedCount, ids, &red);
+    if (gradient == NULL) {
+        _exit(12);
+    }
+    LOOKUP(effects, TarvexVaskAddRampToGradientEffect)(gradient->effect, 600000, &blue, 1.0);
+    if (LOOKUP(layers, TarvexLayersPlayEffect)(gradient, 0) == NULL) {
+        _exit(13);
+    }
+    if (!WaitForLitFrame()) {
+        _exit(14);
+    }
+    exit(0);
+}
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: exit_host TARVEXLAYERS EFFECTLIBRARY [runs]\n");
+        return 2;
+    }
+    const int runs = argc == 4 ? atoi(argv[3]) : kDefaultRuns;
+    for (int run = 0; run < runs; ++run) {
+        fflush(NULL);
+        const pid_t child = fork();
+        if (child < 0) {
+            perror("fork");
+            return 1;
+        }
+        if (child == 0) {
+            PlayThenExit(argv[1], argv[2]);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child) {
+            perror("waitpid");
+            return 1;
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            if (WIFSIGNALED(status)) {
+                fprintf(stderr, "run %d of %d: killed by signal %d\n", run + 1, runs, WTERMSIG(status));
+            } else {
+                fprintf(stderr, "run %d of %d: exit code %d\n", run + 1, runs, WEXITSTATUS(status));
+            }
+            return 1;
+        }
+    }
+    printf("%d runs exited cleanly\n", runs);
+    return 0;
+}
