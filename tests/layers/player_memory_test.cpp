@@ -1,6 +1,7 @@
 // The player when memory runs out, with an operator new that fails on
 // demand. It replaces the global one of this whole test program; unarmed,
-// it allocates as usual.
+// it allocates as usual. A sanitizer brings its own operator new, which
+// cannot be replaced: there these tests are skipped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,15 @@
 #include "failing_allocator.h"
 #include "ticked_player.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LIGHTING_SANITIZER_NEW 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LIGHTING_SANITIZER_NEW 1
+#endif
+#endif
+
+#if !defined(LIGHTING_SANITIZER_NEW)
 namespace {
 
 void* Allocate(std::size_t size) {
@@ -31,6 +41,7 @@ void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+#endif
 
 namespace lighting::layers {
 namespace {
@@ -40,7 +51,15 @@ using testing::FakeEffect;
 using testing::Rgb;
 using testing::TickedPlayerTest;
 
-using PlayerMemoryTest = TickedPlayerTest;
+class PlayerMemoryTest : public TickedPlayerTest {
+protected:
+    void SetUp() override {
+#if defined(LIGHTING_SANITIZER_NEW)
+        GTEST_SKIP() << "operator new belongs to the sanitizer";
+#endif
+        TickedPlayerTest::SetUp();
+    }
+};
 
 TEST_F(PlayerMemoryTest, StopWithoutMemoryStillEndsThePlay) {
     FakeEffect effect({Rgb(1, 0, 70, 0)});
