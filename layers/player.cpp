@@ -52,6 +52,35 @@ void Player::RunPlayerTick() noexcept {
     }
 }
 
+bool Player::ClaimTicking() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ticking_) {
+        return false;
+    }
+    ticking_ = true;
+    return true;
+}
+
+void Player::ReleaseTicking() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ticking_ = false;
+}
+
+bool Player::EndTickingIfIdle() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // The final-frame flag is the ticking thread's own: read here on it.
+    if (!playing_.Empty() || stopsPending_ || finalFramePending_) {
+        return false;
+    }
+    ticking_ = false;
+    return true;
+}
+
+void Player::Withdraw(LayerEntry* entry) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    playing_.Erase(entry);
+}
+
 void Player::RemoveStoppedEffects() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!stopsPending_) {

@@ -44,6 +44,21 @@ public:
     // Lack of memory or a failed lock skips the rest of the tick.
     void RunPlayerTick() noexcept;
 
+    // For a thread that ticks only while the player has work (Windows):
+    // true when no thread was ticking, and the caller is now to start one.
+    // Asked after each play or stop.
+    bool ClaimTicking();
+    // The claimed thread could not be started.
+    void ReleaseTicking();
+    // Asked by that thread after each tick: when nothing plays, no stop
+    // waits and the final frame went, the thread is to end, and the next
+    // play or stop claims a new one. Both under the lock, so that a play
+    // made at the same time either keeps the thread or starts the next.
+    bool EndTickingIfIdle();
+    // Takes back a play that Play just made, once no thread could be
+    // started for it.
+    void Withdraw(LayerEntry* entry);
+
 private:
     void RemoveStoppedEffects();
     // Whether anything still plays.
@@ -60,6 +75,7 @@ private:
     // stop of a stale play counts, so that it still sends a final frame.
     bool stopsPending_ = false;
     bool finalFramePending_ = false;
+    bool ticking_ = false;
 };
 
 }  // namespace lighting::layers

@@ -2,14 +2,9 @@
 
 #include <utility>
 
-#include "layers/module_pin.h"
-
 namespace lighting::layers {
 
 std::unique_ptr<PlayerThread> PlayerThread::Start(std::function<void()> tick) noexcept {
-    if (!PinLibraryForPlayerThread()) {
-        return nullptr;
-    }
     try {
         return std::make_unique<PlayerThread>(std::move(tick));
     } catch (...) {
@@ -34,8 +29,6 @@ PlayerThread::~PlayerThread() {
         thread_.join();
     }
 }
-
-bool PlayerThread::EndedBySystem() noexcept { return ThreadEndedBySystem(thread_); }
 
 void PlayerThread::Run() {
     TickSchedule schedule(std::chrono::steady_clock::now());

@@ -23,12 +23,6 @@ public:
     PlayerThread(const PlayerThread&) = delete;
     PlayerThread& operator=(const PlayerThread&) = delete;
 
-    // Whether the system has already ended the thread as the process exits
-    // (Windows, see module_pin.h). Such an object must be let go of, not
-    // destroyed: its lock and condition variable may be in any state, and
-    // destroying them can wait forever.
-    bool EndedBySystem() noexcept;
-
 private:
     void Run();
 

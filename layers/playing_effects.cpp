@@ -80,4 +80,37 @@ void PlayingEffects::RemoveStopped() noexcept {
     }
 }
 
+void PlayingEffects::Erase(LayerEntry* entry) noexcept {
+    if (!live_.contains(entry)) {
+        return;
+    }
+    const auto group = byHandle_.find(HandleKey{entry->layer, entry->handle});
+    HandlePlays& plays = group->second;
+    LayerEntry* before = nullptr;
+    for (LayerEntry* play = plays.first; play != entry; play = play->nextOfHandle) {
+        before = play;
+    }
+    (before == nullptr ? plays.first : before->nextOfHandle) = entry->nextOfHandle;
+    if (plays.last == entry) {
+        plays.last = before;
+    }
+    if (plays.firstUnmarked == entry) {
+        plays.firstUnmarked = entry->nextOfHandle;
+    }
+    if (entry->stopping) {
+        --marked_;
+    }
+    if (plays.first == nullptr) {
+        byHandle_.erase(group);
+    }
+    live_.erase(entry);
+    auto [first, last] = entries_.equal_range(KeyOf(entry->layer));
+    for (auto it = first; it != last; ++it) {
+        if (it->second.get() == entry) {
+            entries_.erase(it);
+            return;
+        }
+    }
+}
+
 }  // namespace lighting::layers

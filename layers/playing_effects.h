@@ -32,6 +32,9 @@ public:
 
     // Removes the marked plays.
     void RemoveStopped() noexcept;
+    // Removes entry, a play, whatever its place; linear in the plays of its
+    // handle on its layer. For taking back a play just made.
+    void Erase(LayerEntry* entry) noexcept;
 
     bool Empty() const { return entries_.empty(); }
 

@@ -2,21 +2,69 @@
 #include <atomic>
 
 #include "TarvexLayers.h"
-#include "layers/exit_order.h"
 #include "layers/player.h"
+
+#if defined(_WIN32)
+#include "layers/self_ending_thread.h"
+#else
+#include "layers/exit_order.h"
 #include "layers/player_thread.h"
+#endif
 
 namespace lighting::layers {
 namespace {
 
 Player player;
+// Set by the first successful initialisation and never cleared.
+std::atomic<bool> initialised{false};
+
+#if defined(_WIN32)
+
+// A thread ticks only while the player has work, and the next play or stop
+// starts one again (self_ending_thread.h): so a host's FreeLibrary unloads
+// the library once nothing plays and the final frame is sent, and a later
+// LoadLibrary gives a fresh player. At exit the system ends the thread
+// before any library is let go.
+bool TickWhileBusy() {
+    player.RunPlayerTick();
+    return !player.EndTickingIfIdle();
+}
+
+// False if a thread was needed and none could be started.
+bool KeepTicking() {
+    if (!player.ClaimTicking()) {
+        return true;
+    }
+    if (StartSelfEndingThread(&TickWhileBusy)) {
+        return true;
+    }
+    player.ReleaseTicking();
+    return false;
+}
+
+bool StartPlayer() { return KeepTicking(); }
+
+bool Running() { return initialised.load(std::memory_order_acquire); }
+
+LayerEntry* PlayOnThread(const EffectHandle* handle, int32_t layer) {
+    LayerEntry* entry = player.Play(handle, layer);
+    if (entry != nullptr && !KeepTicking()) {
+        player.Withdraw(entry);
+        return nullptr;
+    }
+    return entry;
+}
+
+// A thread is ticking while anything plays; a stop of a stale play when
+// nothing does may need one for its final frame.
+void AfterStop() { static_cast<void>(KeepTicking()); }
+
+#else
+
 // Owned; atomic, since the exit handler and the unload take it away while
 // exports called from the callback or other threads look at it. The exports
 // only compare it with null, never reach through it.
 std::atomic<PlayerThread*> playerThread{nullptr};
-// Set by the first successful initialisation and never cleared: a player
-// stopped at exit is not started again.
-std::atomic<bool> initialised{false};
 
 // Stops and joins the thread after its tick under way, or lets it go where
 // the process exits from inside a tick. A second call does nothing.
@@ -33,19 +81,33 @@ void StopPlayerThreadAtExit() { StopPlayerThread(); }
 // The last static object, so destroyed first: the thread is stopped before
 // the tables and the lock it uses, also if no exit handler ran.
 struct StopPlayerThreadAtUnload {
-    ~StopPlayerThreadAtUnload() {
-        PlayerThread* thread = playerThread.load(std::memory_order_acquire);
-        if (thread != nullptr && thread->EndedBySystem()) {
-            // Already ended by the system as the process exits: left, with
-            // all it shared, to the end of the process.
-            playerThread.store(nullptr, std::memory_order_release);
-            return;
-        }
-        StopPlayerThread();
-    }
+    ~StopPlayerThreadAtUnload() { StopPlayerThread(); }
 } stopPlayerThreadAtUnload;
 
+bool StartPlayer() {
+    if (!StopAtExitBeforeLoadedLibraries(&StopPlayerThreadAtExit)) {
+        return false;
+    }
+    PlayerThread* thread = PlayerThread::Start([] { player.RunPlayerTick(); }).release();
+    playerThread.store(thread, std::memory_order_release);
+    return thread != nullptr;
+}
+
 bool Running() { return playerThread.load(std::memory_order_acquire) != nullptr; }
+
+LayerEntry* PlayOnThread(const EffectHandle* handle, int32_t layer) {
+    // A handle of a library loaded since the stop at exit was registered
+    // would otherwise be played after that library's static objects are
+    // gone.
+    if (!StopAtExitBeforeLoadedLibraries(&StopPlayerThreadAtExit)) {
+        return nullptr;
+    }
+    return player.Play(handle, layer);
+}
+
+void AfterStop() {}
+
+#endif
 
 // The play handle is the entry's address; converting back and forth never
 // reads the entry.
@@ -55,8 +117,6 @@ const LayerEntry* ToEntry(const TarvexLayersPlay* play) { return reinterpret_cas
 }  // namespace
 }  // namespace lighting::layers
 
-using lighting::layers::player;
-
 extern "C" {
 
 TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersInitialize(SetColorsCallback callback) {
@@ -65,14 +125,9 @@ TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersInitialize(SetColorsCallback cal
         return;
     }
     try {
-        if (!StopAtExitBeforeLoadedLibraries(&StopPlayerThreadAtExit)) {
-            return;
-        }
         // Stored before the thread starts, so that its first tick sees it.
         player.SetHandler(callback);
-        PlayerThread* thread = PlayerThread::Start([] { player.RunPlayerTick(); }).release();
-        if (thread != nullptr) {
-            playerThread.store(thread, std::memory_order_release);
+        if (StartPlayer()) {
             initialised.store(true, std::memory_order_release);
         }
     } catch (...) {
@@ -84,14 +139,8 @@ TARVEXLAYERS_API TarvexLayersPlay* LIGHTING_CALL TarvexLayersPlayEffect(const Ef
     if (!Running()) {
         return nullptr;
     }
-    // A handle of a library loaded since the stop at exit was registered
-    // would otherwise be played after that library's static objects are
-    // gone.
-    if (!StopAtExitBeforeLoadedLibraries(&StopPlayerThreadAtExit)) {
-        return nullptr;
-    }
     try {
-        return ToPlay(player.Play(handle, layer));
+        return ToPlay(PlayOnThread(handle, layer));
     } catch (...) {
         return nullptr;
     }
@@ -104,6 +153,7 @@ TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersStopEffect(TarvexLayersPlay* pla
     }
     try {
         player.Stop(ToEntry(play));
+        AfterStop();
     } catch (...) {
     }
 }
