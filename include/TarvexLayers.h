@@ -15,16 +15,39 @@
  * register if the whole 64-bit value were passed. So a play ends by itself
  * once its elapsed time reaches 2^31 ms (the value turns negative and the
  * effect library answers null), and when the wall clock is set back before
- * its start. A null frame ends the play at the next tick; a frame with
- * count 0 keeps it. These functions must not call the player's exports.
+ * its start. A null frame ends the play at the next tick, also one that an
+ * effect library answers because it ran out of memory; a frame with count
+ * 0 keeps it. These functions must not call the player's exports.
+ *
+ * Ticks follow a fixed 40 ms schedule: a late tick delays no later one; a
+ * tick that takes longer than 40 ms is followed at once, without making up
+ * the ticks it missed.
  *
  * Call TarvexLayersInitialize once, from one thread, before the other
  * exports are called from any thread. No function reports an error other
- * than by a null result or by doing nothing. On Linux, unloading the
- * library stops and joins the player thread. On Windows the DLL stays
- * loaded once the thread has started: FreeLibrary leaves the thread and its
- * plays running (see the README). Stop every play before unloading an
- * effect library whose handles are playing. */
+ * than by a null result or by doing nothing. Stop every play before
+ * unloading an effect library whose handles are playing.
+ *
+ * Unloading. Linux: dlclose stops and joins the player thread. Windows:
+ * the player's thread runs only while something plays or the final frame
+ * is still to be sent, and holds the DLL loaded meanwhile; so FreeLibrary
+ * keeps the DLL while plays run, and unloads it once every play has
+ * stopped and the final frame has been sent (the next LoadLibrary gives a
+ * fresh player, which needs TarvexLayersInitialize again).
+ *
+ * Process exit. Linux: the player's thread is stopped, after the tick under
+ * way, before any static object is destroyed that the host or a library
+ * had made (or any exit handler that was registered) before the last
+ * TarvexLayersInitialize, or the last TarvexLayersPlayEffect after a
+ * library was loaded; so also effect libraries loaded after the player
+ * started are safe. Objects made later (a function-local static first
+ * used afterwards) are destroyed first and may still be in use by a
+ * callback. Windows: the C runtime destroys the host's static objects
+ * while the player's thread may still run; only after that does the system
+ * end the thread. On both, a host whose callback uses such objects stops
+ * every play and waits for the final frame before it exits: no callback
+ * comes after that one. Calling exit while other host threads
+ * are inside these exports is not safe: stop those threads first. */
 #ifndef TARVEXLAYERS_H
 #define TARVEXLAYERS_H
 
@@ -63,17 +86,23 @@ TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersInitialize(SetColorsCallback cal
 
 /* Plays handle on layer (a negative layer plays as 0) from now on; its
  * elapsed time starts at this call. Returns the play, or null when the
- * player is not initialised, handle is null or memory runs out. The handle
- * is not copied: it must stay valid while it plays. One handle may be
- * played any number of times. May be called from any thread. */
+ * player is not initialised, handle is null, its getFrame or freeFrame is
+ * null, or memory runs out. A pointer that is not an EffectHandle at all
+ * cannot be told from one. The handle is not copied: it must stay valid
+ * while it plays. One handle may be played any number of times. May be
+ * called from any thread. */
 TARVEXLAYERS_API TarvexLayersPlay* LIGHTING_CALL TarvexLayersPlayEffect(const EffectHandle* handle, int32_t layer);
 
 /* Asks for play to stop from the next tick on. The stop removes the
  * earliest play of the same handle on the same layer, which is this play
- * unless the handle plays there more than once. A null, stale or repeated
- * play is ignored (it is compared by address, never read); when the last
- * play goes, one more frame with every LED black is sent. Does nothing
- * before initialisation. May be called from any thread. */
+ * unless the handle plays there more than once. It needs no memory, so it
+ * is never lost. A play is named by its address alone, and once a play
+ * has ended (stopped, or on a null frame) its address may be returned for
+ * a new play: stop each play once, and never after it ended, or the stop
+ * may end another play. A null play is ignored; a play that ended and
+ * whose address was not handed out again is ignored without being read.
+ * When the last play goes, one more frame with every LED black is sent.
+ * Does nothing before initialisation. May be called from any thread. */
 TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersStopEffect(TarvexLayersPlay* play);
 
 #ifdef __cplusplus
