@@ -14,14 +14,14 @@
 #include <TarvexLayers.h>
 #include <TarvexVask.h>
 
-#include <dlfcn.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "loaded_library.h"
 
 /* Large enough that a frame takes long: the exit lands inside a tick. A
  * bound on the wait for the first frame, not a timing check. */
@@ -54,33 +54,6 @@ static int WaitForLitFrame(void) {
     }
     pthread_mutex_unlock(&frameMutex);
     return !timedOut;
-}
-
-typedef void (*AnyFunction)(void);
-
-/* dlsym gives an object pointer; POSIX makes it valid as a function
- * pointer, and copying the bits says so without a conversion ISO C
- * forbids. */
-static AnyFunction Symbol(void* library, const char* name) {
-    void* symbol = dlsym(library, name);
-    if (symbol == NULL) {
-        fprintf(stderr, "no %s: %s\n", name, dlerror());
-        _exit(10);
-    }
-    AnyFunction function;
-    memcpy(&function, &symbol, sizeof function);
-    return function;
-}
-
-#define LOOKUP(library, function) ((__typeof__(&function))Symbol(library, #function))
-
-static void* Load(const char* path) {
-    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (library == NULL) {
-        fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
-        _exit(11);
-    }
-    return library;
 }
 
 /* One run, in the child: ends the process by returning from main's path. */

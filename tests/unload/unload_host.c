@@ -23,6 +23,8 @@
 #include <string.h>
 #include <time.h>
 
+#include "loaded_library.h"
+
 #define CHECK(condition)                                                    \
     do {                                                                    \
         if (!(condition)) {                                                 \
@@ -85,37 +87,10 @@ static int WaitForFrame(long after, int black) {
     return !timedOut;
 }
 
-typedef void (*AnyFunction)(void);
-
-/* dlsym gives an object pointer; POSIX makes it valid as a function
- * pointer, and copying the bits says so without a conversion ISO C
- * forbids. */
-static AnyFunction Symbol(void* library, const char* name) {
-    void* symbol = dlsym(library, name);
-    if (symbol == NULL) {
-        fprintf(stderr, "no %s: %s\n", name, dlerror());
-        exit(1);
-    }
-    AnyFunction function;
-    memcpy(&function, &symbol, sizeof function);
-    return function;
-}
-
-#define LOOKUP(library, function) ((__typeof__(&function))Symbol(library, #function))
-
 static double NowMs(void) {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (double)now.tv_sec * 1000.0 + (double)now.tv_nsec / 1e6;
-}
-
-static void* Load(const char* path) {
-    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (library == NULL) {
-        fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
-        exit(1);
-    }
-    return library;
 }
 
 static void Unload(void* library, const char* path) {
