@@ -225,13 +225,14 @@ void LIGHTING_CALL ExitOnFirstFrame(int32_t, const LedColor*, SetColorsCompletio
 
 std::atomic<EffectHandle*> playedFromCallback{nullptr};
 
-// Plays and stops on every frame, also while the process exits and the
-// player is taken away under it.
+// Plays and stops on every frame, for long enough that the process exits
+// while it does, and the player is taken away under it.
 void LIGHTING_CALL PlayAndStopOnEveryFrame(int32_t count, const LedColor* records, SetColorsCompletion completion,
                                            void* context) {
-    TarvexLayersStopEffect(TarvexLayersPlayEffect(playedFromCallback.load(), 3));
-    TarvexLayersStopEffect(TarvexLayersPlayEffect(playedFromCallback.load(), 0));
     SignalFirstFrame(count, records, completion, context);
+    for (int i = 0; i < 2000; ++i) {
+        TarvexLayersStopEffect(TarvexLayersPlayEffect(playedFromCallback.load(), i % 4));
+    }
 }
 
 void PlayUntilExit(SetColorsCallback callback, bool exitHere) {
