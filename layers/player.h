@@ -15,7 +15,8 @@
 namespace lighting::layers {
 
 // The layer table, the stops and one tick of composition. The thread that
-// ticks is PlayerThread; a tick can as well be run by hand.
+// ticks is PlayerThread, or on Windows a self-ending thread; a tick can as
+// well be run by hand.
 //
 // One mutex guards the plays and the stops. A tick holds it while it
 // calls the effects' frame and free functions and releases it before it

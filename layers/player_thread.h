@@ -11,8 +11,10 @@
 
 namespace lighting::layers {
 
-// The player's thread: runs a tick at once, then one at each deadline of a
-// TickSchedule. Destruction stops and joins it after the tick under way.
+// The player's thread where it runs until the library unloads (not on
+// Windows: see self_ending_thread.h): runs a tick at once, then one at each
+// deadline of a TickSchedule. Destruction stops and joins it after the tick
+// under way.
 class PlayerThread {
 public:
     // tick must not throw. Null when no thread can be started.
