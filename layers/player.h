@@ -4,7 +4,6 @@
 #include <functional>
 #include <mutex>
 #include <unordered_map>
-#include <vector>
 
 #include "TarvexLayers.h"
 #include "layers/layer_entry.h"
