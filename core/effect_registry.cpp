@@ -1,5 +1,8 @@
 #include "core/effect_registry.h"
 
+#include <algorithm>
+#include <array>
+
 namespace lighting {
 
 EffectRegistry::EffectRegistry(EffectGetFrameFunction getFrame, EffectFreeFrameFunction freeFrame)
@@ -49,12 +52,44 @@ std::optional<std::vector<LedColor>> EffectRegistry::ComputeFrame(const void* ef
     return records;
 }
 
+std::size_t EffectRegistry::EntriesFrom(std::size_t first, std::span<RegistryEntry*> out) const {
+    std::lock_guard<std::mutex> lock(registryMutex_);
+    std::size_t count = 0;
+    for (; count < out.size() && first + count < entries_.size(); ++count) {
+        out[count] = entries_[first + count].get();
+    }
+    return count;
+}
+
+void EffectRegistry::ApplyCurrentLayout(RegistryEntry& entry) noexcept {
+    try {
+        // Read again for each effect: of two broadcasts that overlap, the
+        // later one's layout is the one every effect ends with.
+        entry.effect->SetLedPositions(currentPositions_.load());
+        entry.layoutStale = false;
+    } catch (...) {
+        entry.layoutStale = true;
+    }
+}
+
 void EffectRegistry::SetLedPositions(const LedPositions* positions) {
     currentPositions_.store(positions);
-    std::lock_guard<std::mutex> lock(registryMutex_);
-    for (const auto& entry : entries_) {
-        std::lock_guard<std::mutex> effectLock(entry->effectMutex);
-        entry->effect->SetLedPositions(currentPositions_.load());
+    // The entries registered by now. One appended later reads the layout
+    // stored above in its own configuration.
+    const std::size_t total = [&] {
+        std::lock_guard<std::mutex> lock(registryMutex_);
+        return entries_.size();
+    }();
+    // A few entries at a time, copied on the stack: the registry lock is
+    // held for the copy only, and the walk needs no memory of its own.
+    std::array<RegistryEntry*, 64> batch{};
+    for (std::size_t next = 0; next < total;) {
+        const std::size_t count = EntriesFrom(next, std::span(batch).first(std::min(batch.size(), total - next)));
+        for (std::size_t i = 0; i < count; ++i) {
+            std::lock_guard<std::mutex> effectLock(batch[i]->effectMutex);
+            ApplyCurrentLayout(*batch[i]);
+        }
+        next += count;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct RegistryEntry {
     std::unique_ptr<Lighting> effect;
     std::unique_ptr<EffectHandle> handle;
     std::mutex effectMutex;
+    // Under effectMutex: the last layout change failed part way, for want
+    // of memory, so the effect's geometry may be half old and half new. It
+    // is rebuilt before the effect is next used.
+    bool layoutStale = false;
 };
 
 // A new effect, already registered, with its lock held so that its
@@ -34,11 +39,17 @@ struct CreatedEffect {
 // order. Effects are only ever appended.
 //
 // Locks: registryMutex_ guards the collection; each entry's effectMutex
-// guards its effect. The broadcast holds registryMutex_ while it takes each
-// effectMutex. A creation takes them in the same order: it locks its new
-// entry under registryMutex_ inside CreateAndRegisterEffect and configures
-// the effect holding effectMutex alone. Frames, keyframe changes and
-// configuration never take registryMutex_ while they hold an effectMutex.
+// guards its effect. registryMutex_ is only ever held for a look-up or an
+// append, never while an effect is used, so a frame waits at most for its
+// own effect. The broadcast rebuilds each effect under its effectMutex
+// alone. A creation locks its new entry under registryMutex_ inside
+// CreateAndRegisterEffect (the one place where the two nest, always in
+// that order) and configures the effect holding effectMutex alone.
+//
+// A creation that overlaps a broadcast ends with the newest layout: either
+// its entry was appended before the broadcast looked for it, and the
+// broadcast rebuilds it once the configuration has let go of its lock, or
+// it was appended after, and then its configuration reads the new layout.
 class EffectRegistry {
 public:
     EffectRegistry(EffectGetFrameFunction getFrame, EffectFreeFrameFunction freeFrame);
@@ -55,19 +66,29 @@ public:
     bool IsRegisteredEffect(const void* effect) const { return Find(effect) != nullptr; }
 
     // Calls fn(Lighting&) under the effect's lock if the effect is
-    // registered. Returns whether it was.
+    // registered. Returns whether it was. An effect whose last layout
+    // change failed is rebuilt first; if that fails again the failure
+    // propagates and fn does not run.
     template <class Fn>
     bool WithEffect(const void* effect, Fn&& fn);
 
     // The frame of a registered effect, or nothing.
     std::optional<std::vector<LedColor>> ComputeFrame(const void* effect, int32_t timeMs);
 
-    // Makes positions the layout of every present and future effect.
+    // Makes positions the layout of every present and future effect. An
+    // effect whose rebuild fails is left to rebuild at its next use or the
+    // next broadcast; the others are rebuilt all the same.
     void SetLedPositions(const LedPositions* positions);
     const LedPositions* CurrentLedPositions() const { return currentPositions_.load(); }
 
 private:
     RegistryEntry* Find(const void* effect) const;
+    // Up to out.size() entries from index first on, copied under the
+    // registry lock; how many.
+    std::size_t EntriesFrom(std::size_t first, std::span<RegistryEntry*> out) const;
+    // Under the entry's lock. Gives the effect the current layout; a
+    // failure marks it stale instead of ending the broadcast.
+    void ApplyCurrentLayout(RegistryEntry& entry) noexcept;
     std::unique_ptr<EffectHandle> CreateEffectHandle(Lighting* effect) const;
     // Takes the entry only once it is registered; on failure it is left
     // with the caller. Locks the entry's mutex into effectLock.
@@ -107,6 +128,12 @@ bool EffectRegistry::WithEffect(const void* effect, Fn&& fn) {
     // Entries are never removed before unload, so the entry stays valid
     // once the registry lock is released.
     std::lock_guard<std::mutex> lock(entry->effectMutex);
+    if (entry->layoutStale) {
+        // If memory is still short this throws: the use fails rather than
+        // show a layout half rebuilt.
+        entry->effect->SetLedPositions(currentPositions_.load());
+        entry->layoutStale = false;
+    }
     fn(*entry->effect);
     return true;
 }

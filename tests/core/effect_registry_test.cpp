@@ -1,0 +1,237 @@
+#include "core/effect_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <future>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace lighting {
+namespace {
+
+Frame* NoFrame(void*, int32_t) { return nullptr; }
+void NoFree(Frame*) {}
+
+const LedPositions kLayoutA{0, nullptr};
+const LedPositions kLayoutB{0, nullptr};
+const LedPositions kLayoutC{0, nullptr};
+
+// Writes the layout into many slots, one at a time; a frame reports every
+// slot, so a frame computed during a rebuild would show two layouts.
+class SlotLighting : public Lighting {
+public:
+    void SetLedPositions(const LedPositions* positions) override {
+        Lighting::SetLedPositions(positions);
+        for (const LedPositions*& slot : slots_) {
+            slot = positions;
+            std::this_thread::yield();
+        }
+    }
+    std::vector<LedColor> GetFrame(int32_t /*timeMs*/) override {
+        std::vector<LedColor> records;
+        for (const LedPositions* slot : slots_) {
+            records.push_back(LedColor{LayoutId(slot), 0, 0, 0});
+        }
+        return records;
+    }
+    const LedPositions* Layout() const { return Positions(); }
+
+    static int32_t LayoutId(const LedPositions* layout) {
+        return layout == &kLayoutA ? 1 : layout == &kLayoutB ? 2 : layout == &kLayoutC ? 3 : 0;
+    }
+
+private:
+    std::array<const LedPositions*, 16> slots_{};
+};
+
+// Its rebuild waits until the test lets it go, so that a broadcast can be
+// held inside it.
+class GateLighting : public Lighting {
+public:
+    void SetLedPositions(const LedPositions* positions) override {
+        Lighting::SetLedPositions(positions);
+        std::unique_lock<std::mutex> lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_; });
+    }
+    std::vector<LedColor> GetFrame(int32_t /*timeMs*/) override { return {}; }
+
+    void WaitUntilEntered() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return entered_; });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool open_ = false;
+};
+
+// Its rebuild fails while failures are left; the layout it keeps then is
+// whatever it had.
+class FailingLighting : public Lighting {
+public:
+    void SetLedPositions(const LedPositions* positions) override {
+        if (failures > 0) {
+            --failures;
+            throw std::bad_alloc();
+        }
+        Lighting::SetLedPositions(positions);
+    }
+    std::vector<LedColor> GetFrame(int32_t /*timeMs*/) override { return {}; }
+    const LedPositions* Layout() const { return Positions(); }
+
+    int failures = 0;
+};
+
+const LedPositions* LayoutOf(EffectRegistry& registry, const void* effect) {
+    const LedPositions* layout = nullptr;
+    registry.WithEffect(effect, [&](Lighting& lighting) { layout = static_cast<SlotLighting&>(lighting).Layout(); });
+    return layout;
+}
+
+TEST(EffectRegistryTest, AFrameOfOneEffectDoesNotWaitForTheRebuildOfAnother) {
+    EffectRegistry registry(&NoFrame, &NoFree);
+    GateLighting* gate = registry.CreateAndRegisterEffect<GateLighting>().effect;
+    SlotLighting* other = registry.CreateAndRegisterEffect<SlotLighting>().effect;
+
+    std::thread broadcast([&] { registry.SetLedPositions(&kLayoutA); });
+    gate->WaitUntilEntered();
+    // The broadcast is held inside the first effect's rebuild; the second
+    // effect's frame must not wait for it.
+    auto frame = std::async(std::launch::async, [&] { return registry.ComputeFrame(other, 0); });
+    const bool ready = frame.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    gate->Open();
+    broadcast.join();
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(frame.get().has_value());
+    EXPECT_EQ(LayoutOf(registry, other), &kLayoutA);
+}
+
+TEST(EffectRegistryTest, ACreationDuringABroadcastEndsWithTheNewLayout) {
+    EffectRegistry registry(&NoFrame, &NoFree);
+    registry.SetLedPositions(&kLayoutA);
+    GateLighting* gate = registry.CreateAndRegisterEffect<GateLighting>().effect;
+
+    // Registered before the broadcast and still configuring on the old
+    // layout when it starts: the broadcast waits for it, then rebuilds it.
+    CreatedEffect<SlotLighting> early = registry.CreateAndRegisterEffect<SlotLighting>();
+    early.effect->SetLedPositions(registry.CurrentLedPositions());
+
+    std::thread broadcast([&] { registry.SetLedPositions(&kLayoutB); });
+    gate->WaitUntilEntered();
+    // Registered after the broadcast has looked at the registry: its own
+    // configuration reads the new layout.
+    CreatedEffect<SlotLighting> late = registry.CreateAndRegisterEffect<SlotLighting>();
+    late.effect->SetLedPositions(registry.CurrentLedPositions());
+    late.lock.unlock();
+    early.lock.unlock();
+    gate->Open();
+    broadcast.join();
+
+    EXPECT_EQ(LayoutOf(registry, early.effect), &kLayoutB);
+    EXPECT_EQ(LayoutOf(registry, late.effect), &kLayoutB);
+}
+
+TEST(EffectRegistryTest, FramesCreationsAndBroadcastsTogetherShowOneLayoutAndEndWithTheLast) {
+    EffectRegistry registry(&NoFrame, &NoFree);
+    std::vector<SlotLighting*> effects;
+    for (int i = 0; i < 8; ++i) {
+        effects.push_back(registry.CreateAndRegisterEffect<SlotLighting>().effect);
+    }
+    constexpr int kRounds = 100;
+    std::atomic<int> mixed{0};
+    std::atomic<bool> broadcasting{true};
+    std::mutex createdMutex;
+    std::vector<SlotLighting*> created;
+
+    std::vector<std::thread> threads;
+    for (int b = 0; b < 2; ++b) {
+        threads.emplace_back([&, b] {
+            const LedPositions* layouts[] = {&kLayoutA, &kLayoutB};
+            for (int i = 0; i < kRounds; ++i) {
+                registry.SetLedPositions(layouts[(i + b) % 2]);
+            }
+        });
+    }
+    threads.emplace_back([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            CreatedEffect<SlotLighting> made = registry.CreateAndRegisterEffect<SlotLighting>();
+            made.effect->SetLedPositions(registry.CurrentLedPositions());
+            made.lock.unlock();
+            std::lock_guard<std::mutex> lock(createdMutex);
+            created.push_back(made.effect);
+        }
+    });
+    threads.emplace_back([&] {
+        while (broadcasting.load()) {
+            for (SlotLighting* effect : effects) {
+                const auto frame = registry.ComputeFrame(effect, 0);
+                for (const LedColor& record : *frame) {
+                    mixed += record.ledId != frame->front().ledId ? 1 : 0;
+                }
+            }
+        }
+    });
+    for (std::size_t i = 0; i < 3; ++i) {
+        threads[i].join();
+    }
+    broadcasting = false;
+    threads[3].join();
+    EXPECT_EQ(mixed.load(), 0);
+
+    // One last broadcast, then nothing runs: every effect, created early
+    // or late, has its layout.
+    registry.SetLedPositions(&kLayoutC);
+    effects.insert(effects.end(), created.begin(), created.end());
+    for (SlotLighting* effect : effects) {
+        EXPECT_EQ(LayoutOf(registry, effect), &kLayoutC);
+    }
+}
+
+TEST(EffectRegistryTest, AFailedRebuildLeavesTheOthersRebuiltAndIsRetriedAtTheNextUse) {
+    EffectRegistry registry(&NoFrame, &NoFree);
+    SlotLighting* before = registry.CreateAndRegisterEffect<SlotLighting>().effect;
+    FailingLighting* failing = registry.CreateAndRegisterEffect<FailingLighting>().effect;
+    SlotLighting* after = registry.CreateAndRegisterEffect<SlotLighting>().effect;
+
+    failing->failures = 2;
+    registry.SetLedPositions(&kLayoutA);
+    EXPECT_EQ(LayoutOf(registry, before), &kLayoutA);
+    EXPECT_EQ(LayoutOf(registry, after), &kLayoutA);
+    EXPECT_EQ(failing->Layout(), nullptr);
+
+    // Its next use retries the rebuild; while that fails too, the use
+    // fails and the effect is not reached.
+    bool reached = false;
+    EXPECT_THROW(registry.WithEffect(failing, [&](Lighting&) { reached = true; }), std::bad_alloc);
+    EXPECT_FALSE(reached);
+    EXPECT_TRUE(registry.WithEffect(failing, [&](Lighting&) { reached = true; }));
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(failing->Layout(), &kLayoutA);
+
+    // Or the next broadcast does it.
+    failing->failures = 1;
+    registry.SetLedPositions(&kLayoutB);
+    EXPECT_EQ(failing->Layout(), &kLayoutA);
+    registry.SetLedPositions(&kLayoutC);
+    EXPECT_EQ(failing->Layout(), &kLayoutC);
+    EXPECT_TRUE(registry.WithEffect(failing, [](Lighting&) {}));
+    EXPECT_EQ(failing->Layout(), &kLayoutC);
+}
+
+}  // namespace
+}  // namespace lighting
