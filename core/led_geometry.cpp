@@ -77,16 +77,7 @@ BoundingBox ComputeBoundingBox(std::span<const Point> points) {
     }
     BoundingBox box{points[0].x, points[0].y, points[0].x, points[0].y};
     for (const Point& p : points.subspan(1)) {
-        if (p.x < box.minX) {
-            box.minX = p.x;
-        } else if (p.x > box.maxX) {
-            box.maxX = p.x;
-        }
-        if (p.y < box.minY) {
-            box.minY = p.y;
-        } else if (p.y > box.maxY) {
-            box.maxY = p.y;
-        }
+        WidenBoundingBox(box, p);
     }
     return box;
 }

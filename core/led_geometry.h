@@ -34,6 +34,20 @@ Point GetLedCenter(const LedPosition& record);
 // replaces a bound.
 BoundingBox ComputeBoundingBox(std::span<const Point> points);
 
+// One step of ComputeBoundingBox: p, met after the points of box.
+inline void WidenBoundingBox(BoundingBox& box, const Point& p) {
+    if (p.x < box.minX) {
+        box.minX = p.x;
+    } else if (p.x > box.maxX) {
+        box.maxX = p.x;
+    }
+    if (p.y < box.minY) {
+        box.minY = p.y;
+    } else if (p.y > box.maxY) {
+        box.maxY = p.y;
+    }
+}
+
 // (0, 0) for no points.
 Point ComputeCentroid(std::span<const Point> points);
 

@@ -40,10 +40,54 @@ std::vector<LedPosition> Shift(std::span<const LedPosition> base, double dx, dou
     return records;
 }
 
-void AppendCenters(std::span<const LedPosition> records, std::vector<Point>& centers) {
-    for (const LedPosition& record : records) {
-        centers.push_back(GetLedCenter(record));
+// ComputeBoundingBox of the records' centres, in record order, without
+// keeping the centres.
+BoundingBox HostCenterBox(std::span<const LedPosition> records) {
+    if (records.empty()) {
+        return {};
     }
+    const Point first = GetLedCenter(records.front());
+    BoundingBox box{first.x, first.y, first.x, first.y};
+    for (const LedPosition& record : records.subspan(1)) {
+        WidenBoundingBox(box, GetLedCenter(record));
+    }
+    return box;
+}
+
+PlacedLedGroups PlaceGroups(std::span<const LedPosition> hostRecords, const BoundingBox& hostBox,
+                            std::span<const int32_t> leds) {
+    using Builder = std::vector<LedPosition> (*)(const BoundingBox&);
+    constexpr std::array<std::pair<int32_t, Builder>, 3> kBuilders = {{
+        {1, &BuildGroup1Positions},
+        {3, &BuildGroup3Positions},
+        {4, &BuildGroup4Positions},
+    }};
+    PlacedLedGroups placed;
+    // The box of the host centres, then of every group centre after them:
+    // the scan goes on where the host's ended, as over one list.
+    bool started = !hostRecords.empty();
+    BoundingBox combined = hostBox;
+    bool anyUsed = false;
+    for (std::size_t i = 0; i < kBuilders.size(); ++i) {
+        if (!IsLedGroupUsed(kBuilders[i].first, leds)) {
+            continue;
+        }
+        // Every group is placed against the host box, never one grown by
+        // an earlier group.
+        placed.groups[i] = kBuilders[i].second(hostBox);
+        for (const LedPosition& record : placed.groups[i]) {
+            const Point center = GetLedCenter(record);
+            if (!started) {
+                combined = BoundingBox{center.x, center.y, center.x, center.y};
+                started = true;
+            } else {
+                WidenBoundingBox(combined, center);
+            }
+        }
+        anyUsed = true;
+    }
+    placed.box = anyUsed ? combined : hostBox;
+    return placed;
 }
 
 }  // namespace
@@ -81,38 +125,25 @@ std::vector<LedPosition> BuildGroup3Positions(const BoundingBox& box) {
 
 std::vector<LedPosition> BuildGroup4Positions(const BoundingBox& box) { return Shift(kGroup4, box.maxX + 10.0, 0.0); }
 
-PlacedLedGroups PlaceLedGroups(const LedPositions& host, std::span<const int32_t> leds) {
-    const std::span<const LedPosition> hostRecords = RecordsOf(host);
-    std::vector<Point> centers;
-    centers.reserve(hostRecords.size());
-    AppendCenters(hostRecords, centers);
-    const BoundingBox hostBox = ComputeBoundingBox(centers);
+HostLayout MeasureHostLayout(const LedPositions& host) {
+    return HostLayout{&host, HostCenterBox(RecordsOf(host)), ComputeTypicalLedSize(host)};
+}
 
-    using Builder = std::vector<LedPosition> (*)(const BoundingBox&);
-    constexpr std::array<std::pair<int32_t, Builder>, 3> kBuilders = {{
-        {1, &BuildGroup1Positions},
-        {3, &BuildGroup3Positions},
-        {4, &BuildGroup4Positions},
-    }};
-    PlacedLedGroups placed;
-    bool anyUsed = false;
-    for (std::size_t i = 0; i < kBuilders.size(); ++i) {
-        if (!IsLedGroupUsed(kBuilders[i].first, leds)) {
-            continue;
-        }
-        // Every group is placed against the host box, never one grown by
-        // an earlier group.
-        placed.groups[i] = kBuilders[i].second(hostBox);
-        AppendCenters(placed.groups[i], centers);
-        anyUsed = true;
-    }
-    placed.box = anyUsed ? ComputeBoundingBox(centers) : hostBox;
-    return placed;
+PlacedLedGroups PlaceLedGroups(const LedPositions& host, std::span<const int32_t> leds) {
+    return PlaceGroups(RecordsOf(host), HostCenterBox(RecordsOf(host)), leds);
+}
+
+PlacedLedGroups PlaceLedGroups(const HostLayout& host, std::span<const int32_t> leds) {
+    return PlaceGroups(RecordsOf(*host.block), host.box, leds);
 }
 
 LedRecordFilter::LedRecordFilter(std::span<const int32_t> leds) : leds_(leds), seen_(leds.size(), false) {}
 
 LedRecordFilter::Match LedRecordFilter::Classify(int32_t ledId) {
+    // Most records of a large layout lie outside a small set's range.
+    if (leds_.empty() || ledId < leds_.front() || ledId > leds_.back()) {
+        return Match::NotInSet;
+    }
     const auto found = std::lower_bound(leds_.begin(), leds_.end(), ledId);
     if (found == leds_.end() || *found != ledId) {
         return Match::NotInSet;

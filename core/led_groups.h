@@ -36,9 +36,22 @@ struct PlacedLedGroups {
     BoundingBox box;
 };
 
+// What a rebuild reads of the host's block whatever the LED set: the box of
+// every record's centre and the typical LED size. Effects that rebuild
+// many inner effects over one block measure it once.
+struct HostLayout {
+    const LedPositions* block = nullptr;
+    BoundingBox box;
+    double typicalLedSize = 1.0;
+};
+
+HostLayout MeasureHostLayout(const LedPositions& host);
+
 // Default positions for the groups the LED set uses, placed against the
 // box of the host's LED centres.
 PlacedLedGroups PlaceLedGroups(const LedPositions& host, std::span<const int32_t> leds);
+// The same, with the host's box already measured.
+PlacedLedGroups PlaceLedGroups(const HostLayout& host, std::span<const int32_t> leds);
 
 // The one order in which positional effects read a layout: the host's
 // records, then those of groups 1, 3 and 4.

@@ -43,10 +43,15 @@ void RainLighting::SetParameters(int32_t speed, const TwoColorParameters& colors
 
 void RainLighting::SetLedPositions(const LedPositions* positions) {
     Lighting::SetLedPositions(positions);
+    if (positions != nullptr && !Leds().empty()) {
+        // New drops replace the old ones at once: none of them needs the
+        // layout first.
+        RebuildDrops();
+        return;
+    }
     for (const std::unique_ptr<Lighting>& drop : drops_) {
         drop->SetLedPositions(positions);
     }
-    RebuildDrops();
 }
 
 void RainLighting::SetLeds(int32_t count, const int32_t* ids) {
@@ -63,19 +68,24 @@ void RainLighting::RebuildDrops() {
     const std::array<ColorTransitionList, 7> gradients = BuildRainDropGradients(colors_.first, colors_.second);
     const double multiplier = EffectSpeedMultiplier(speed_);
     const std::vector<RainDropAssignment> assignments = AssignRainDrops(columns);
+    // Every drop reads the same block: its centres' box and LED unit are
+    // measured once for all of them.
+    const HostLayout host = MeasureHostLayout(*Positions());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const RainDropAssignment& assignment = assignments[i];
         const auto type = static_cast<std::size_t>(assignment.type);
-        std::unique_ptr<WaveLighting> wave =
-            CreateDropWave(kRainDropTypes[type], multiplier, gradients[type], Positions());
+        std::unique_ptr<WaveLighting> wave = CreateDropWave(kRainDropTypes[type], multiplier, gradients[type], nullptr);
+        // A column without any of the effect's LEDs keeps its drop, with an
+        // empty LED set: it still takes its place in the turn of types. The
+        // LEDs before the positions, so that the wave builds its geometry
+        // once, for its own LEDs.
+        const std::vector<int32_t> common = GetCommonLeds(columns[i], Leds());
+        wave->SetLeds(static_cast<int32_t>(common.size()), common.data());
+        wave->SetMeasuredLedPositions(host);
         const RecolorCallback recolor = assignment.recolor == RainRecolor::FirstTwoKeyframes
                                             ? RecolorCallback(RecolorFirstTwoKeyframes)
                                             : RecolorCallback(RecolorFirstKeyframe);
         drops_.push_back(WrapDropWave(std::move(wave), recolor, colors_));
-        // A column without any of the effect's LEDs keeps its drop, with an
-        // empty LED set: it still takes its place in the turn of types.
-        const std::vector<int32_t> common = GetCommonLeds(columns[i], Leds());
-        drops_.back()->SetLeds(static_cast<int32_t>(common.size()), common.data());
     }
 }
 

@@ -35,6 +35,12 @@ void WaveLighting::SetLedPositions(const LedPositions* positions) {
     ResetGeometry();
 }
 
+void WaveLighting::SetMeasuredLedPositions(const HostLayout& host) {
+    Lighting::SetLedPositions(host.block);
+    points_.clear();
+    RebuildGeometry(&host);
+}
+
 void WaveLighting::SetLeds(int32_t count, const int32_t* ids) {
     Lighting::SetLeds(count, ids);
     ResetGeometry();
@@ -60,16 +66,17 @@ void WaveLighting::ResetGeometry() {
     RebuildGeometry();
 }
 
-void WaveLighting::RebuildGeometry() {
+void WaveLighting::RebuildGeometry(const HostLayout* measured) {
     if (Positions() == nullptr || !points_.empty() || angle_ < 0) {
         return;
     }
     const LedPositions& host = *Positions();
-    const PlacedLedGroups placed = PlaceLedGroups(host, Leds());
+    const HostLayout layout = measured != nullptr ? *measured : MeasureHostLayout(host);
+    const PlacedLedGroups placed = PlaceLedGroups(layout, Leds());
     const Point min{placed.box.minX, placed.box.minY};
     diagonal_ = SaturatingCast<int32_t>(ComputeDiagonal(placed.box));
     // Group defaults do not count towards the LED unit.
-    ledUnit_ = SaturatingCast<int32_t>(ComputeTypicalLedSize(host));
+    ledUnit_ = SaturatingCast<int32_t>(layout.typicalLedSize);
 
     std::vector<LedPoint> points;
     std::vector<Point> relative;

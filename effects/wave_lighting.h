@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/led_geometry.h"
+#include "core/led_groups.h"
 #include "core/lighting.h"
 
 namespace lighting {
@@ -52,6 +53,9 @@ struct TravelDirection {
 class WaveLighting : public Lighting {
 public:
     void SetLedPositions(const LedPositions* positions) override;
+    // The same for host.block, measured once by a caller that rebuilds
+    // many waves over one block.
+    void SetMeasuredLedPositions(const HostLayout& host);
     void SetLeds(int32_t count, const int32_t* ids) override;
     // One record per placed LED of the set, in layout order; empty without
     // geometry, after the repeat count, or once the band has left the
@@ -120,7 +124,8 @@ private:
     void ResetGeometry();
     // Makes distanceColors_ fit the points and starts a new frame in it.
     void StartDistanceColors();
-    void RebuildGeometry();
+    // measured: the host block's measurements, or null to take them here.
+    void RebuildGeometry(const HostLayout* measured = nullptr);
     bool HasModeFlags(int32_t bits) const { return (mode_ & bits) == bits; }
     RepeatedBands BuildRepeatedBands(double back, double width) const;
     bool ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated, LedColor& record) const;

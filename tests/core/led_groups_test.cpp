@@ -136,6 +136,25 @@ TEST(LedGroupsTest, EveryGroupIsPlacedAgainstTheHostBoxAndWidensTheCombinedBox) 
     EXPECT_EQ(placed.box, (BoundingBox{-15, 5, 235, 146}));
 }
 
+TEST(LedGroupsTest, PlacementOnAMeasuredHostIsThePlacementOnTheBlock) {
+    static const LedPosition host[] = {{1, 0, 0, 10, 10}, {2, 40, 90, 10, 10}};
+    const LedPositions blocks[] = {{0, nullptr}, {2, host}};
+    const std::vector<int32_t> ledSets[] = {{160}, {1, 7}, {1, 148, 152, 169}};
+    for (const LedPositions& block : blocks) {
+        const HostLayout measured = MeasureHostLayout(block);
+        EXPECT_EQ(measured.block, &block);
+        EXPECT_EQ(measured.typicalLedSize, ComputeTypicalLedSize(block));
+        for (const std::vector<int32_t>& leds : ledSets) {
+            const PlacedLedGroups expected = PlaceLedGroups(block, leds);
+            const PlacedLedGroups placed = PlaceLedGroups(measured, leds);
+            EXPECT_EQ(placed.box, expected.box) << block.count << " records, first LED " << leds.front();
+            for (std::size_t g = 0; g < placed.groups.size(); ++g) {
+                EXPECT_EQ(placed.groups[g].size(), expected.groups[g].size());
+            }
+        }
+    }
+}
+
 TEST(LedGroupsTest, LayoutWalkReadsHostRecordsThenGroupsInOrder) {
     static const LedPosition host[] = {{152, 0, 0, 10, 10}, {9, 0, 0, 10, 10}};
     const std::vector<int32_t> leds = {148, 152};
