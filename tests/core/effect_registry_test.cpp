@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <future>
+#include <latch>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -128,8 +129,17 @@ TEST(EffectRegistryTest, ACreationDuringABroadcastEndsWithTheNewLayout) {
 
     // Registered before the broadcast and still configuring on the old
     // layout when it starts: the broadcast waits for it, then rebuilds it.
-    CreatedEffect<SlotLighting> early = registry.CreateAndRegisterEffect<SlotLighting>();
-    early.effect->SetLedPositions(registry.CurrentLedPositions());
+    std::latch configured(1);
+    std::latch release(1);
+    SlotLighting* early = nullptr;
+    std::thread earlyCreation([&] {
+        CreatedEffect<SlotLighting> made = registry.CreateAndRegisterEffect<SlotLighting>();
+        made.effect->SetLedPositions(registry.CurrentLedPositions());
+        early = made.effect;
+        configured.count_down();
+        release.wait();
+    });
+    configured.wait();
 
     std::thread broadcast([&] { registry.SetLedPositions(&kLayoutB); });
     gate->WaitUntilEntered();
@@ -138,11 +148,12 @@ TEST(EffectRegistryTest, ACreationDuringABroadcastEndsWithTheNewLayout) {
     CreatedEffect<SlotLighting> late = registry.CreateAndRegisterEffect<SlotLighting>();
     late.effect->SetLedPositions(registry.CurrentLedPositions());
     late.lock.unlock();
-    early.lock.unlock();
+    release.count_down();
+    earlyCreation.join();
     gate->Open();
     broadcast.join();
 
-    EXPECT_EQ(LayoutOf(registry, early.effect), &kLayoutB);
+    EXPECT_EQ(LayoutOf(registry, early), &kLayoutB);
     EXPECT_EQ(LayoutOf(registry, late.effect), &kLayoutB);
 }
 
