@@ -54,22 +54,17 @@ constexpr LedGridEntry kLedGridEntries[] = {
 
 static_assert(std::size(kLedGridEntries) == 188);
 
-const LedGrid& LedGridTable() {
-    // A function-local static is built exactly once; threads that arrive
-    // while it is being built wait for it.
-    static const LedGrid table = [] {
-        LedGrid grid;
-        grid.reserve(std::size(kLedGridEntries));
-        for (const LedGridEntry& entry : kLedGridEntries) {
-            grid.emplace(entry.ledId, GridCell{entry.row, entry.column});
-        }
-        return grid;
-    }();
-    return table;
-}
-
 }  // namespace
 
-LedGrid GetLedGrid() { return LedGridTable(); }
+LedGrid GetLedGrid() {
+    // Each copy is built from the constant entries: there is no shared
+    // table to build when the library loads or on a first call.
+    LedGrid grid;
+    grid.reserve(std::size(kLedGridEntries));
+    for (const LedGridEntry& entry : kLedGridEntries) {
+        grid.emplace(entry.ledId, GridCell{entry.row, entry.column});
+    }
+    return grid;
+}
 
 }  // namespace lighting

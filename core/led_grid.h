@@ -16,8 +16,8 @@ struct GridCell {
 // several ids.
 using LedGrid = std::unordered_map<int32_t, GridCell>;
 
-// A copy of the whole table, the caller's to change. Built once, on the
-// first call, and safe to call from several threads, the first time too.
+// A copy of the whole table, the caller's to change; safe to call from
+// several threads.
 LedGrid GetLedGrid();
 
 }  // namespace lighting

@@ -1,16 +1,15 @@
 #include "core/led_groups.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace lighting {
 namespace {
 
-// Built at load, before any export can run.
-const LedGroupTable ledGroups = {
-    {1, {148, 149, 150, 151, 189, 190}},
-    {3, {152, 153}},
-    {4, {155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169}},
-};
+constexpr int32_t kGroup1Ids[] = {148, 149, 150, 151, 189, 190};
+constexpr int32_t kGroup3Ids[] = {152, 153};
+constexpr int32_t kGroup4Ids[] = {155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169};
+constexpr LedGroup kLedGroups[] = {{1, kGroup1Ids}, {3, kGroup3Ids}, {4, kGroup4Ids}};
 
 constexpr LedPosition kGroup1[] = {
     {148, 66, 20, 10, 10}, {149, 0, 20, 6, 10},  {150, 15, 20, 10, 10},
@@ -92,14 +91,18 @@ PlacedLedGroups PlaceGroups(std::span<const LedPosition> hostRecords, const Boun
 
 }  // namespace
 
-const LedGroupTable& LedGroups() { return ledGroups; }
+LedGroupTable LedGroups() { return kLedGroups; }
+
+std::span<const int32_t> FindLedGroup(int32_t group) {
+    const auto found = std::ranges::find(kLedGroups, group, &LedGroup::number);
+    return found == std::end(kLedGroups) ? std::span<const int32_t>() : found->ids;
+}
 
 bool IsLedGroupUsed(int32_t group, std::span<const int32_t> leds) {
-    const auto found = ledGroups.find(group);
-    if (leds.empty() || found == ledGroups.end()) {
+    const std::span<const int32_t> ids = FindLedGroup(group);
+    if (leds.empty() || ids.empty()) {
         return false;
     }
-    const std::vector<int32_t>& ids = found->second;
     // From the largest id down: once below the group's smallest id, no
     // smaller one can match.
     for (auto id = leds.rbegin(); id != leds.rend(); ++id) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "LightingBoundary.h"
@@ -11,12 +10,20 @@
 
 namespace lighting {
 
-// Group number to the group's LED ids, ascending.
-using LedGroupTable = std::unordered_map<int32_t, std::vector<int32_t>>;
+// A group number and the group's LED ids, ascending.
+struct LedGroup {
+    int32_t number;
+    std::span<const int32_t> ids;
+};
 
-// The fixed groups 1, 3 and 4, built when the library loads and never
-// changed, so any thread may read them.
-const LedGroupTable& LedGroups();
+using LedGroupTable = std::span<const LedGroup>;
+
+// The fixed groups 1, 3 and 4: constant data, so that loading a library
+// builds nothing, and any thread may read them.
+LedGroupTable LedGroups();
+
+// The group's ids, ascending; none for a group that does not exist.
+std::span<const int32_t> FindLedGroup(int32_t group);
 
 // Whether the LED set (ascending, as Lighting keeps it) shares an id with
 // the group; false for a group that does not exist.

@@ -27,15 +27,19 @@ void ExpectRecords(const std::vector<LedPosition>& records, const std::vector<Ex
 }
 
 TEST(LedGroupsTest, TableHoldsTheThreeFixedGroups) {
-    const LedGroupTable& groups = LedGroups();
-    ASSERT_EQ(groups.size(), 3u);
-    EXPECT_EQ(groups.at(1), (std::vector<int32_t>{148, 149, 150, 151, 189, 190}));
-    EXPECT_EQ(groups.at(3), (std::vector<int32_t>{152, 153}));
+    ASSERT_EQ(LedGroups().size(), 3u);
+    const auto ids = [](int32_t group) {
+        const std::span<const int32_t> found = FindLedGroup(group);
+        return std::vector<int32_t>(found.begin(), found.end());
+    };
+    EXPECT_EQ(ids(1), (std::vector<int32_t>{148, 149, 150, 151, 189, 190}));
+    EXPECT_EQ(ids(3), (std::vector<int32_t>{152, 153}));
     std::vector<int32_t> group4;
     for (int32_t id = 155; id <= 169; ++id) {
         group4.push_back(id);
     }
-    EXPECT_EQ(groups.at(4), group4);
+    EXPECT_EQ(ids(4), group4);
+    EXPECT_TRUE(ids(2).empty());
 }
 
 TEST(LedGroupsTest, GroupIsUsedWhenTheLedSetSharesAnId) {
