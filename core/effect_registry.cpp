@@ -38,9 +38,10 @@ void EffectRegistry::Append(std::unique_ptr<RegistryEntry>& entry, std::unique_l
     if (entries_.size() == entries_.capacity()) {
         entries_.reserve(entries_.empty() ? 16 : entries_.capacity() * 2);
     }
-    // Inside the registry lock, the order in which the broadcast takes the
-    // two; the other order is a lock-order inversion to ThreadSanitizer even
-    // though the entry is not reachable yet.
+    // Locked before the entry becomes reachable: no frame and no broadcast
+    // reaches the effect until its creation has configured it. Nothing
+    // takes the registry lock while holding an effect's, so this nesting
+    // has one order only.
     effectLock = std::unique_lock<std::mutex>(entry->effectMutex);
     byEffect_.emplace(entry->effect.get(), entry.get());
     entries_.push_back(std::move(entry));
