@@ -64,21 +64,14 @@ void MeasureRebuild(benchmark::State& state, Lighting& effect, Configure&& confi
     }
 }
 
-void RainRebuild(benchmark::State& state) {
-    RainLighting rain;
+// Rain and visor, over the device's grid LEDs.
+template <class GridEffect>
+void GridEffectRebuild(benchmark::State& state) {
+    GridEffect effect;
     const std::vector<int32_t> ids = GridIds();
-    MeasureRebuild(state, rain, [&] {
-        rain.SetParameters(1, kColors);
-        rain.SetLeds(static_cast<int32_t>(ids.size()), ids.data());
-    });
-}
-
-void VisorRebuild(benchmark::State& state) {
-    VisorLighting visor;
-    const std::vector<int32_t> ids = GridIds();
-    MeasureRebuild(state, visor, [&] {
-        visor.SetParameters(1, kColors);
-        visor.SetLeds(static_cast<int32_t>(ids.size()), ids.data());
+    MeasureRebuild(state, effect, [&] {
+        effect.SetParameters(1, kColors);
+        effect.SetLeds(static_cast<int32_t>(ids.size()), ids.data());
     });
 }
 
@@ -99,8 +92,8 @@ void WaveRebuild(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     using namespace lighting::bench;
-    benchmark::RegisterBenchmark("rebuild/rain/10000", RainRebuild)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("rebuild/visor/10000", VisorRebuild)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("rebuild/rain/10000", GridEffectRebuild<lighting::RainLighting>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("rebuild/visor/10000", GridEffectRebuild<lighting::VisorLighting>)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("rebuild/wave/10000", WaveRebuild)->Unit(benchmark::kMicrosecond);
     SummaryReporter reporter("", 1.0, "ns", {});
     return RunBenchmarks(argc, argv, reporter);

@@ -16,8 +16,8 @@ namespace {
 
 using testing::FailingAllocator;
 
-// Two layouts of the same LEDs, the second moved and stretched, so that
-// every positional effect's frames differ between them.
+// LEDs 1 to 190 on a grid of cells scale apart, shifted by shift: two
+// scales give every positional effect different frames.
 std::vector<LedPosition> Cells(double scale, double shift) {
     std::vector<LedPosition> cells;
     for (int32_t id = 1; id <= 190; ++id) {
@@ -89,13 +89,18 @@ void ExpectEveryEffectFollowsEachFailedBroadcast(Library& library, const LedPosi
     EXPECT_GT(failedBroadcasts, 0);
 }
 
-TEST(BroadcastFaultTest, OrvoVaskEffectsAllTakeTheLayoutWhenOneRebuildRunsOutOfMemory) {
+// Two layouts of the same LEDs, the second moved and stretched.
+class BroadcastFaultTest : public ::testing::Test {
+protected:
     const std::vector<LedPosition> cellsA = Cells(10.0, 0.0);
     const std::vector<LedPosition> cellsB = Cells(17.0, 40.0);
     const LedPositions a{static_cast<int32_t>(cellsA.size()), cellsA.data()};
     const LedPositions b{static_cast<int32_t>(cellsB.size()), cellsB.data()};
     const std::vector<int32_t> ids = IdsOf(cellsA);
-    const auto n = static_cast<int32_t>(ids.size());
+    const int32_t n = static_cast<int32_t>(ids.size());
+};
+
+TEST_F(BroadcastFaultTest, OrvoVaskEffectsAllTakeTheLayoutWhenOneRebuildRunsOutOfMemory) {
     const TwoColorParameters colors{1, {255, 0, 0}, {0, 0, 255}};
     OrvoVaskSetLedPositions(&a);
     RgbColor white{255, 255, 255};
@@ -125,13 +130,7 @@ TEST(BroadcastFaultTest, OrvoVaskEffectsAllTakeTheLayoutWhenOneRebuildRunsOutOfM
     ExpectEveryEffectFollowsEachFailedBroadcast(library, a, b);
 }
 
-TEST(BroadcastFaultTest, TarvexVaskEffectsAllTakeTheLayoutWhenOneRebuildRunsOutOfMemory) {
-    const std::vector<LedPosition> cellsA = Cells(10.0, 0.0);
-    const std::vector<LedPosition> cellsB = Cells(17.0, 40.0);
-    const LedPositions a{static_cast<int32_t>(cellsA.size()), cellsA.data()};
-    const LedPositions b{static_cast<int32_t>(cellsB.size()), cellsB.data()};
-    const std::vector<int32_t> ids = IdsOf(cellsA);
-    const auto n = static_cast<int32_t>(ids.size());
+TEST_F(BroadcastFaultTest, TarvexVaskEffectsAllTakeTheLayoutWhenOneRebuildRunsOutOfMemory) {
     TarvexVaskSetLedPositions(&a);
 
     Library library{&TarvexVaskSetLedPositions, {}};
