@@ -3,7 +3,10 @@
 // frames of a one-LED breathe that no broadcast has to wait for, and the
 // layer player plays a breathe of its own; the program prints how long
 // the broadcasts took, the longest wait for one frame and the longest
-// interval between two of the player's callbacks.
+// interval between two of the player's callbacks. Frames during which the
+// scheduler took the thread off its core are told apart (by the thread's
+// involuntary context switches), since on a busy machine those waits are
+// the scheduler's, whatever the library does.
 //
 // Usage: broadcast_stall rain|mixed [broadcasts]
 //   rain:  three rain effects over the device's grid LEDs, a layout of
@@ -13,6 +16,7 @@
 // Each scenario fills the library's registry, so it runs in a process of
 // its own.
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -110,8 +114,25 @@ private:
 struct Figures {
     std::vector<double> broadcastMs;
     WaitHistogram frameWaits;
+    // The frames during which the scheduler did not take the thread off
+    // its core: their waits are the library's, locks included.
+    WaitHistogram unpreemptedWaits;
+    // Frames that slept on a lock (a voluntary switch), and the longest.
+    int64_t blockedFrames = 0;
+    double longestBlockedMs = 0.0;
     double longestGapMs = 0.0;
 };
+
+struct Switches {
+    long voluntary;
+    long involuntary;
+};
+
+Switches ThreadSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return Switches{usage.ru_nvcsw, usage.ru_nivcsw};
+}
 
 // Pulls frames of probe while during() runs, and watches the player.
 template <class During>
@@ -121,10 +142,20 @@ Figures Measure(const EffectHandle& probe, During&& during) {
     std::thread puller([&] {
         int64_t frames = 0;
         while (!done.load()) {
+            const Switches before = ThreadSwitches();
             const Clock::time_point start = Clock::now();
             Frame* frame = probe.getFrame(probe.effect, static_cast<int32_t>(frames % 100000));
             probe.freeFrame(frame);
-            figures.frameWaits.Add(Milliseconds(Clock::now() - start));
+            const double ms = Milliseconds(Clock::now() - start);
+            const Switches after = ThreadSwitches();
+            figures.frameWaits.Add(ms);
+            if (after.involuntary == before.involuntary) {
+                figures.unpreemptedWaits.Add(ms);
+            }
+            if (after.voluntary != before.voluntary) {
+                ++figures.blockedFrames;
+                figures.longestBlockedMs = std::max(figures.longestBlockedMs, ms);
+            }
             ++frames;
         }
     });
@@ -140,10 +171,15 @@ Figures Measure(const EffectHandle& probe, During&& during) {
 
 void Print(const char* phase, const Figures& figures) {
     const WaitHistogram& waits = figures.frameWaits;
-    std::printf("%s: frame of an unrelated effect: longest %.3f ms, 99.9%% within %.2f ms, %lld of %lld over 2 ms; "
-                "longest interval between player callbacks %.3f ms\n",
-                phase, waits.Longest(), waits.Percentile(0.999), static_cast<long long>(waits.Over(2.0)),
-                static_cast<long long>(waits.Total()), figures.longestGapMs);
+    std::printf("%s:\n", phase);
+    std::printf("  frame of an unrelated effect: longest %.3f ms, 99.9%% within %.2f ms, %lld of %lld over 2 ms\n",
+                waits.Longest(), waits.Percentile(0.999), static_cast<long long>(waits.Over(2.0)),
+                static_cast<long long>(waits.Total()));
+    std::printf("  of those not preempted by the scheduler: longest %.3f ms (%lld frames); slept on a lock: %lld, "
+                "longest %.3f ms\n",
+                figures.unpreemptedWaits.Longest(), static_cast<long long>(figures.unpreemptedWaits.Total()),
+                static_cast<long long>(figures.blockedFrames), figures.longestBlockedMs);
+    std::printf("  longest interval between player callbacks: %.3f ms\n", figures.longestGapMs);
 }
 
 // Stops the play and waits until its last callback has come and gone.
