@@ -142,11 +142,7 @@ PlacedLedGroups PlaceLedGroups(const HostLayout& host, std::span<const int32_t> 
 
 LedRecordFilter::LedRecordFilter(std::span<const int32_t> leds) : leds_(leds), seen_(leds.size(), false) {}
 
-LedRecordFilter::Match LedRecordFilter::Classify(int32_t ledId) {
-    // Most records of a large layout lie outside a small set's range.
-    if (leds_.empty() || ledId < leds_.front() || ledId > leds_.back()) {
-        return Match::NotInSet;
-    }
+LedRecordFilter::Match LedRecordFilter::ClassifyInRange(int32_t ledId) {
     const auto found = std::lower_bound(leds_.begin(), leds_.end(), ledId);
     if (found == leds_.end() || *found != ledId) {
         return Match::NotInSet;

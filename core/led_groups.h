@@ -83,9 +83,18 @@ public:
 
     // leds ascending without duplicates; it must outlive the filter.
     explicit LedRecordFilter(std::span<const int32_t> leds);
-    Match Classify(int32_t ledId);
+    Match Classify(int32_t ledId) {
+        // Most records of a large layout lie outside a small set's range:
+        // those are told here, in the caller's loop.
+        if (leds_.empty() || ledId < leds_.front() || ledId > leds_.back()) {
+            return Match::NotInSet;
+        }
+        return ClassifyInRange(ledId);
+    }
 
 private:
+    Match ClassifyInRange(int32_t ledId);
+
     std::span<const int32_t> leds_;
     std::vector<bool> seen_;
 };
