@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "TarvexLayers.h"
 #include "effect_frames.h"
 #include "grid_layout.h"
+#include "layers/frame_log.h"
 
 namespace lighting {
 namespace {
@@ -16,23 +16,15 @@ namespace {
 using testing::GridLayout;
 using testing::GridLedsInRows;
 using testing::TakeFrame;
-
-// The player's deliveries, so that the test can wait for ticks. Trivially
-// destructible: the player thread outlives the test and keeps delivering
-// until the library unloads.
-std::atomic<int> deliveries{0};
-
-void LIGHTING_CALL CountDelivery(int32_t /*count*/, const LedColor* /*records*/, SetColorsCompletion /*completion*/,
-                                 void* /*context*/) {
-    ++deliveries;
-}
+using layers::testing::hostPlayerLog;
+using layers::testing::InitializeHostPlayer;
 
 // Run under ThreadSanitizer: the player's thread computes frames of the
 // random-colour effects while this thread pulls frames of the same effects
 // and broadcasts positions, which rebuild the visor's and the rain's
 // layouts.
 TEST(PlayerConcurrencyTest, PlayedRandomColourEffectsAlsoPulledByTheHost) {
-    TarvexLayersInitialize(&CountDelivery);
+    InitializeHostPlayer();
     OrvoVaskSetLedPositions(&GridLayout());
     const std::vector<int32_t> ids = GridLedsInRows({1, 2, 3, 4, 5, 6});
     const auto count = static_cast<int32_t>(ids.size());
@@ -52,7 +44,7 @@ TEST(PlayerConcurrencyTest, PlayedRandomColourEffectsAlsoPulledByTheHost) {
 
     // Pull and broadcast until the player has delivered ten more times,
     // for at most a minute.
-    const int target = deliveries.load() + 10;
+    const std::size_t target = hostPlayerLog->Count() + 10;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     bool reached = false;
     for (int32_t t = 0; !reached && std::chrono::steady_clock::now() < deadline; t += 40) {
@@ -61,7 +53,7 @@ TEST(PlayerConcurrencyTest, PlayedRandomColourEffectsAlsoPulledByTheHost) {
         }
         OrvoVaskSetLedPositions(&GridLayout());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        reached = deliveries.load() >= target;
+        reached = hostPlayerLog->Count() >= target;
     }
     EXPECT_TRUE(reached);
     for (TarvexLayersPlay* play : plays) {

@@ -1,58 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 
 #include "TarvexLayers.h"
 #include "TarvexVask.h"
+#include "layers/frame_log.h"
 
 namespace lighting {
 namespace {
 
-// The player's frames as the host sees them: only how many have come. The
-// player thread outlives this executable's statics (it stops when its
-// library unloads) and may still send a frame then, so the state is never
-// destroyed.
-class HostTicks {
-public:
-    static void LIGHTING_CALL OnColors(int32_t, const LedColor*, SetColorsCompletion, void*) {
-        State& state = Get();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        ++state.count;
-        state.arrived.notify_all();
-    }
-
-    static uint64_t Count() {
-        State& state = Get();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        return state.count;
-    }
-
-    // Waits until done(ticks so far) holds; false if it never does. The
-    // limit only keeps a broken player from hanging the suite.
-    template <class Done>
-    static bool WaitUntil(Done done) {
-        State& state = Get();
-        std::unique_lock<std::mutex> lock(state.mutex);
-        return state.arrived.wait_for(lock, std::chrono::seconds(20), [&] { return done(state.count); });
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable arrived;
-        uint64_t count = 0;
-    };
-
-    static State& Get() {
-        static State* state = new State;
-        return *state;
-    }
-};
+using layers::testing::hostPlayerLog;
+using layers::testing::InitializeHostPlayer;
+using layers::testing::SentFrame;
 
 // What the player asked of the watched effect: frames pass through to
 // TarvexVask and are counted on the player's thread.
@@ -87,7 +49,7 @@ struct WatchedFrames {
 class TarvexLayersPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TarvexLayersInitialize(&HostTicks::OnColors);
+        InitializeHostPlayer();
         WatchedFrames::Reset();
         // Another play keeps the ticks coming after the watched one ends.
         static const int32_t ids[] = {900};
@@ -114,10 +76,10 @@ protected:
     // After the watched play's null frame, the player asks it for nothing
     // more over the following ticks.
     void ExpectWatchedPlayEnded() {
-        ASSERT_TRUE(HostTicks::WaitUntil([](uint64_t) { return WatchedFrames::nulls.load() > 0; }));
+        ASSERT_TRUE(hostPlayerLog->WaitForFrame(0, [](const SentFrame&) { return WatchedFrames::nulls.load() > 0; }));
         const int callsAtEnd = WatchedFrames::calls.load();
-        const uint64_t tick = HostTicks::Count();
-        ASSERT_TRUE(HostTicks::WaitUntil([&](uint64_t ticks) { return ticks >= tick + 3; }));
+        const std::size_t tick = hostPlayerLog->Count();
+        ASSERT_TRUE(hostPlayerLog->WaitForFrame(tick + 2, [](const SentFrame&) { return true; }));
         EXPECT_EQ(WatchedFrames::calls.load(), callsAtEnd);
         EXPECT_EQ(WatchedFrames::nulls.load(), 1);
     }
@@ -146,7 +108,7 @@ TEST_F(TarvexLayersPlayTest, HiddenProgressBarEndsItsPlayAfterItsBlackFrame) {
     ASSERT_NE(bar, nullptr);
     TarvexVaskSetProgress(bar->effect, 50);
     PlayWatched(bar->effect);
-    ASSERT_TRUE(HostTicks::WaitUntil([](uint64_t) { return WatchedFrames::calls.load() >= 2; }));
+    ASSERT_TRUE(hostPlayerLog->WaitForFrame(0, [](const SentFrame&) { return WatchedFrames::calls.load() >= 2; }));
     EXPECT_EQ(WatchedFrames::nulls.load(), 0);
 
     TarvexVaskHideProgressBar(bar->effect);

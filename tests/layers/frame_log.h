@@ -120,4 +120,12 @@ void LIGHTING_CALL ReceiveInto(int32_t count, const LedColor* records, SetColors
     (*log)->Receive(count, records, completion, context);
 }
 
+// The log of this process's player, driven through its exports. The
+// player takes its callback once per process and a cross build runs every
+// test of an executable in one process, so every test that plays through
+// the exports shares this log.
+inline GlobalFrameLog hostPlayerLog = new FrameLog;
+
+inline void InitializeHostPlayer() { TarvexLayersInitialize(&ReceiveInto<&hostPlayerLog>); }
+
 }  // namespace lighting::layers::testing

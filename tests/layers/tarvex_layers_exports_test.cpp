@@ -15,11 +15,12 @@ namespace {
 
 using testing::FrameLog;
 using testing::GlobalFrameLog;
+using testing::hostPlayerLog;
+using testing::InitializeHostPlayer;
 using testing::kPatience;
 using testing::ReceiveInto;
 using testing::SentFrame;
 
-GlobalFrameLog exportsLog = new FrameLog;
 GlobalFrameLog ignoredLog = new FrameLog;
 
 // The layout every OrvoVask effect here sees; the library keeps its
@@ -46,20 +47,20 @@ class TarvexLayersExportsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         OrvoVaskSetLedPositions(&kLayout);
-        TarvexLayersInitialize(&ReceiveInto<&exportsLog>);
+        InitializeHostPlayer();
     }
     void TearDown() override {
-        exportsLog->OnFrame(nullptr);
-        EXPECT_FALSE(exportsLog->BadArguments());
+        hostPlayerLog->OnFrame(nullptr);
+        EXPECT_FALSE(hostPlayerLog->BadArguments());
     }
 
     // Stops the plays and waits until the given LEDs are dark.
     static bool StopAndWaitForDark(std::initializer_list<TarvexLayersPlay*> plays, std::vector<int32_t> leds) {
-        const std::size_t mark = exportsLog->Count();
+        const std::size_t mark = hostPlayerLog->Count();
         for (TarvexLayersPlay* play : plays) {
             TarvexLayersStopEffect(play);
         }
-        return exportsLog->WaitForFrame(mark, [&](const SentFrame& frame) {
+        return hostPlayerLog->WaitForFrame(mark, [&](const SentFrame& frame) {
             for (int32_t led : leds) {
                 if (!IsDark(frame, led)) {
                     return false;
@@ -101,10 +102,10 @@ TEST_F(TarvexLayersExportsTest, SecondInitializeKeepsTheFirstCallback) {
     TarvexLayersInitialize(&ReceiveInto<&ignoredLog>);
     EffectHandle* handle = SolidColor({240}, {1, 2, 3});
     ASSERT_NE(handle, nullptr);
-    const std::size_t mark = exportsLog->Count();
+    const std::size_t mark = hostPlayerLog->Count();
     TarvexLayersPlay* play = TarvexLayersPlayEffect(handle, 0);
     ASSERT_NE(play, nullptr);
-    EXPECT_TRUE(exportsLog->WaitForFrame(mark, [](const SentFrame& f) { return f.Shows(240, 1, 2, 3); }));
+    EXPECT_TRUE(hostPlayerLog->WaitForFrame(mark, [](const SentFrame& f) { return f.Shows(240, 1, 2, 3); }));
     EXPECT_TRUE(StopAndWaitForDark({play}, {240}));
     EXPECT_EQ(ignoredLog->Count(), 0u);
 }
@@ -114,12 +115,12 @@ TEST_F(TarvexLayersExportsTest, SolidColoursOnTwoLayersComposeByLed) {
     EffectHandle* blue = SolidColor({202}, {0, 0, 255});
     ASSERT_NE(red, nullptr);
     ASSERT_NE(blue, nullptr);
-    const std::size_t mark = exportsLog->Count();
+    const std::size_t mark = hostPlayerLog->Count();
     TarvexLayersPlay* low = TarvexLayersPlayEffect(red, 1);
     TarvexLayersPlay* high = TarvexLayersPlayEffect(blue, 3);
     ASSERT_NE(low, nullptr);
     ASSERT_NE(high, nullptr);
-    EXPECT_TRUE(exportsLog->WaitForFrame(mark, [](const SentFrame& f) {
+    EXPECT_TRUE(hostPlayerLog->WaitForFrame(mark, [](const SentFrame& f) {
         return f.Shows(201, 255, 0, 0) && f.Shows(202, 0, 0, 255);
     }));
     EXPECT_TRUE(StopAndWaitForDark({low, high}, {201, 202}));
@@ -130,12 +131,12 @@ TEST_F(TarvexLayersExportsTest, BreatheRisesAndFalls) {
     RgbColor color{200, 100, 0};
     EffectHandle* breathe = OrvoVaskCreateBreatheEffect(1, led, &color);
     ASSERT_NE(breathe, nullptr);
-    const std::size_t mark = exportsLog->Count();
+    const std::size_t mark = hostPlayerLog->Count();
     TarvexLayersPlay* play = TarvexLayersPlayEffect(breathe, 2);
     ASSERT_NE(play, nullptr);
     bool sawFull = false;
     bool sawDim = false;
-    EXPECT_TRUE(exportsLog->WaitForFrame(mark, [&](const SentFrame& f) {
+    EXPECT_TRUE(hostPlayerLog->WaitForFrame(mark, [&](const SentFrame& f) {
         const auto led = f.Led(211);
         if (led) {
             sawFull = sawFull || (led->r == 200 && led->g == 100);
@@ -151,15 +152,15 @@ TEST_F(TarvexLayersExportsTest, EffectWithAnEmptyFrameKeepsPlaying) {
     OrvoVaskSetLedPositions(nullptr);
     EffectHandle* handle = SolidColor({221}, {0, 80, 0});
     ASSERT_NE(handle, nullptr);
-    std::size_t mark = exportsLog->Count();
+    std::size_t mark = hostPlayerLog->Count();
     TarvexLayersPlay* play = TarvexLayersPlayEffect(handle, 0);
     ASSERT_NE(play, nullptr);
     // An ended play sends at most one more frame: three mean it plays on.
     int frames = 0;
-    EXPECT_TRUE(exportsLog->WaitForFrame(mark, [&](const SentFrame& f) { return IsDark(f, 221) && ++frames == 3; }));
-    mark = exportsLog->Count();
+    EXPECT_TRUE(hostPlayerLog->WaitForFrame(mark, [&](const SentFrame& f) { return IsDark(f, 221) && ++frames == 3; }));
+    mark = hostPlayerLog->Count();
     OrvoVaskSetLedPositions(&kLayout);
-    EXPECT_TRUE(exportsLog->WaitForFrame(mark, [](const SentFrame& f) { return f.Shows(221, 0, 80, 0); }));
+    EXPECT_TRUE(hostPlayerLog->WaitForFrame(mark, [](const SentFrame& f) { return f.Shows(221, 0, 80, 0); }));
     EXPECT_TRUE(StopAndWaitForDark({play}, {221}));
 }
 
@@ -176,7 +177,7 @@ TEST_F(TarvexLayersExportsTest, HostThreadsPlayAndStopWhileThePlayerRuns) {
     EffectHandle* fromCallback = SolidColor({233}, {1, 1, 1});
     ASSERT_NE(fromCallback, nullptr);
     std::atomic<bool> running{true};
-    exportsLog->OnFrame([&](const SentFrame&) {
+    hostPlayerLog->OnFrame([&](const SentFrame&) {
         if (running) {
             TarvexLayersStopEffect(TarvexLayersPlayEffect(fromCallback, 9));
         }
@@ -201,13 +202,13 @@ TEST_F(TarvexLayersExportsTest, HostThreadsPlayAndStopWhileThePlayerRuns) {
         host.join();
     }
     running = false;
-    exportsLog->OnFrame(nullptr);
+    hostPlayerLog->OnFrame(nullptr);
 
     // A last play seen and stopped: every play before it is gone too.
     EffectHandle* sentinel = SolidColor({230}, {99, 99, 99});
-    const std::size_t mark = exportsLog->Count();
+    const std::size_t mark = hostPlayerLog->Count();
     TarvexLayersPlay* last = TarvexLayersPlayEffect(sentinel, 100);
-    ASSERT_TRUE(exportsLog->WaitForFrame(mark, [](const SentFrame& f) { return f.Shows(230, 99, 99, 99); }));
+    ASSERT_TRUE(hostPlayerLog->WaitForFrame(mark, [](const SentFrame& f) { return f.Shows(230, 99, 99, 99); }));
     EXPECT_TRUE(StopAndWaitForDark({last}, {230, 231, 232, 233}));
 }
 
