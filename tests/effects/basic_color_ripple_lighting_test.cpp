@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "OrvoVask.h"
-#include "core/fed_random_draws.h"
 #include "core/led_grid.h"
 #include "effect_frames.h"
 #include "effects/two_color_keyframes.h"
-#include "grid_layout.h"
+#include "support/fed_random_draws.h"
+#include "support/grid_layout.h"
 
 namespace lighting {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "OrvoVask.h"
-#include "core/fed_random_draws.h"
 #include "effect_frames.h"
 #include "effects/gradient_lighting.h"
+#include "support/fed_random_draws.h"
 
 namespace lighting {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "OrvoVask.h"
-#include "grid_layout.h"
+#include "support/grid_layout.h"
 
 namespace lighting {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "OrvoVask.h"
-#include "effects/frame_capture.h"
 #include "effects/gradient_lighting.h"
 #include "effects/keyframe_recipes.h"
+#include "support/frame_capture.h"
 
 namespace lighting {
 namespace {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "OrvoVask.h"
-#include "core/fed_random_draws.h"
 #include "core/led_grid.h"
 #include "effect_frames.h"
 #include "effects/effect_speed.h"
 #include "effects/rain_drops.h"
 #include "effects/random_color_lighting_wrapper.h"
-#include "grid_layout.h"
+#include "support/fed_random_draws.h"
+#include "support/grid_layout.h"
 
 namespace lighting {
 namespace {

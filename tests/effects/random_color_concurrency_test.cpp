@@ -6,7 +6,7 @@
 
 #include "OrvoVask.h"
 #include "effect_frames.h"
-#include "grid_layout.h"
+#include "support/grid_layout.h"
 
 namespace lighting {
 namespace {

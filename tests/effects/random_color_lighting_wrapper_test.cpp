@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/fed_random_draws.h"
 #include "effect_frames.h"
+#include "support/fed_random_draws.h"
 
 namespace lighting {
 namespace {

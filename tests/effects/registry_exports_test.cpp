@@ -8,7 +8,7 @@
 
 #include "OrvoVask.h"
 #include "core/lighting.h"
-#include "effects/frame_capture.h"
+#include "support/frame_capture.h"
 
 namespace lighting {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "OrvoVask.h"
-#include "core/fed_random_draws.h"
 #include "core/led_grid.h"
 #include "effect_frames.h"
-#include "grid_layout.h"
+#include "support/fed_random_draws.h"
+#include "support/grid_layout.h"
 
 namespace lighting {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "OrvoVask.h"
 #include "TarvexLayers.h"
-#include "effect_frames.h"
-#include "grid_layout.h"
+#include "effects/effect_frames.h"
 #include "layers/frame_log.h"
+#include "support/grid_layout.h"
 
 namespace lighting {
 namespace {
