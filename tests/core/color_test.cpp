@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "core/color_clamp.h"
+#include "support/rgb.h"
 
 namespace lighting {
 namespace {
 
-using Rgb = std::array<int32_t, 3>;
-
-Rgb Channels(const RgbColor& c) { return {c.r, c.g, c.b}; }
+using test_support::Channels;
+using test_support::Rgb;
 
 TEST(ColorTest, DefaultIsTheUnsetOpaqueBlack) {
     const Color unset;

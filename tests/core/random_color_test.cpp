@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <thread>
-#include <tuple>
 #include <string>
 #include <vector>
 
 #include "core/color.h"
+#include "support/fed_random_draws.h"
+#include "support/rgb.h"
 
 namespace lighting {
 namespace {
 
-std::tuple<int32_t, int32_t, int32_t> Channels(const RgbColor& c) { return {c.r, c.g, c.b}; }
+using test_support::Channels;
+using test_support::FedRandomDraws;
+using test_support::Rgb;
 
 struct HsvCase {
     int32_t hue;
@@ -56,23 +59,8 @@ INSTANTIATE_TEST_SUITE_P(PartialAndGrey, HsvToRgbTest,
                                          HsvCase{390, 255, 255, {255, 128, 0}}),
                          HsvCaseName);
 
-// Feeds GetRandomColor a known sequence and puts std::rand back afterwards.
-class FedDraws {
-public:
-    explicit FedDraws(std::vector<int> draws)
-        : previous_(ReplaceRandomDraw([draws, next = std::size_t{0}]() mutable {
-              return draws[next++ % draws.size()];
-          })) {}
-    ~FedDraws() { ReplaceRandomDraw(std::move(previous_)); }
-    FedDraws(const FedDraws&) = delete;
-    FedDraws& operator=(const FedDraws&) = delete;
-
-private:
-    RandomDraw previous_;
-};
-
 TEST(GetRandomColorTest, StepsTheLastHueByThirtyPlusTheDrawModuloThreeHundred) {
-    const FedDraws draws({0, 299, 600, 1234});
+    const FedRandomDraws draws({0, 299, 600, 1234});
     int32_t hue = LastRandomHue();
     for (const int draw : {0, 299, 600, 1234}) {
         hue = (hue + 30 + draw % 300) % 360;
@@ -91,7 +79,7 @@ void WalkHueToZero() {
         hue = (hue + 180) % 360;
     }
     steps.push_back(360 - hue - 30);
-    const FedDraws draws(steps);
+    const FedRandomDraws draws(steps);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         GetRandomColor();
     }
@@ -100,10 +88,10 @@ void WalkHueToZero() {
 TEST(GetRandomColorTest, FromHueZeroDrawsZeroThen299GiveOrangeThenAlmostRed) {
     WalkHueToZero();
     ASSERT_EQ(LastRandomHue(), 0);
-    const FedDraws draws({0, 299});
-    EXPECT_EQ(Channels(GetRandomColor()), std::make_tuple(255, 128, 0));
+    const FedRandomDraws draws({0, 299});
+    EXPECT_EQ(Channels(GetRandomColor()), (Rgb{255, 128, 0}));
     EXPECT_EQ(LastRandomHue(), 30);
-    EXPECT_EQ(Channels(GetRandomColor()), std::make_tuple(255, 0, 4));
+    EXPECT_EQ(Channels(GetRandomColor()), (Rgb{255, 0, 4}));
     EXPECT_EQ(LastRandomHue(), 359);
 }
 
@@ -120,7 +108,7 @@ TEST(GetRandomColorTest, EveryColourHasOneFullAndOneEmptyChannel) {
 TEST(GetRandomColorTest, ConcurrentCallersLoseNoStep) {
     // Every draw is 0, so every call steps the hue by exactly 30: after
     // 12 * k calls from any threads the hue is back where it started.
-    const FedDraws draws({0});
+    const FedRandomDraws draws({0});
     const int32_t start = LastRandomHue();
     constexpr int kThreads = 4;
     constexpr int kCallsPerThread = 12 * 250;

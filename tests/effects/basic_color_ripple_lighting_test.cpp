@@ -7,20 +7,20 @@
 
 #include "OrvoVask.h"
 #include "core/led_grid.h"
-#include "effect_frames.h"
 #include "effects/two_color_keyframes.h"
 #include "support/fed_random_draws.h"
+#include "support/frame_capture.h"
 #include "support/grid_layout.h"
 
 namespace lighting {
 namespace {
 
-using testing::Channels;
-using testing::FedRandomDraws;
-using testing::GridLayout;
-using testing::GridLedsInRows;
-using testing::Rgb;
-using testing::TakeFrame;
+using test_support::Channels;
+using test_support::FedRandomDraws;
+using test_support::GridLayout;
+using test_support::GridLedsInRows;
+using test_support::Rgb;
+using test_support::TakeFrame;
 
 constexpr RgbColor kFirst{255, 0, 0};
 constexpr RgbColor kSecond{0, 0, 255};
@@ -155,7 +155,7 @@ TEST(ColorWaveEffectTest, WithoutPositionsEveryLedIsBlack) {
     EffectHandle* wave = OrvoVaskCreateColorWaveEffect(3, ids, 1, 1, kFixed);
     ASSERT_NE(wave, nullptr);
     for (const int32_t t : {0, 1000, 5000}) {
-        const auto records = TakeFrame(wave->effect, t);
+        const auto records = TakeFrame(wave, t);
         ASSERT_EQ(records.value().size(), 3u);
         for (const LedColor& record : *records) {
             EXPECT_EQ(Channels(record), (Rgb{0, 0, 0}));
@@ -169,7 +169,7 @@ TEST(ColorWaveEffectTest, AtTheStartOnlyTheSecondWaveShowsOneSpacingOn) {
     EffectHandle* wave =
         OrvoVaskCreateColorWaveEffect(static_cast<int32_t>(ids.size()), ids.data(), 1, 1, kFixed);
     ASSERT_NE(wave, nullptr);
-    const auto records = TakeFrame(wave->effect, 0);
+    const auto records = TakeFrame(wave, 0);
     ASSERT_EQ(records.value().size(), ids.size());
     // The newest wave's front is on the left edge at alpha 0; the second,
     // in the first colour, lies 27 LED units (270 host units) on; the
@@ -201,9 +201,9 @@ TEST(ColorWaveEffectTest, UnknownDirectionAndSpeedActAsTheDefaults) {
     ASSERT_NE(direction7, nullptr);
     ASSERT_NE(speedMinus3, nullptr);
     for (int32_t t = 0; t < 9000; t += 250) {
-        const auto expected = testing::ColorsById(TakeFrame(reference->effect, t).value());
-        EXPECT_EQ(testing::ColorsById(TakeFrame(direction7->effect, t).value()), expected) << "t = " << t;
-        EXPECT_EQ(testing::ColorsById(TakeFrame(speedMinus3->effect, t).value()), expected) << "t = " << t;
+        const auto expected = test_support::ColorsById(TakeFrame(reference, t).value());
+        EXPECT_EQ(test_support::ColorsById(TakeFrame(direction7, t).value()), expected) << "t = " << t;
+        EXPECT_EQ(test_support::ColorsById(TakeFrame(speedMinus3, t).value()), expected) << "t = " << t;
     }
 }
 

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "OrvoVask.h"
-#include "effect_frames.h"
 #include "effects/gradient_lighting.h"
 #include "support/fed_random_draws.h"
+#include "support/frame_capture.h"
 
 namespace lighting {
 namespace {
 
-using testing::Channels;
-using testing::FedRandomDraws;
-using testing::Rgb;
-using testing::TakeFrame;
+using test_support::Channels;
+using test_support::FedRandomDraws;
+using test_support::Rgb;
+using test_support::TakeFrame;
 
 constexpr int32_t kIds[] = {4, 2, 9};
 constexpr Rgb kRed{255, 0, 0};
@@ -28,7 +28,7 @@ constexpr TwoColorParameters kRedToBlue{1, {255, 0, 0}, {0, 0, 255}};
 
 // The colour every LED shows at t; fails the test unless all three LEDs
 // show the same one, in ascending id order.
-Rgb UniformColorAt(void* effect, int32_t timeMs) {
+Rgb UniformColorAt(const EffectHandle* effect, int32_t timeMs) {
     const auto records = TakeFrame(effect, timeMs);
     if (!records || records->size() != 3) {
         ADD_FAILURE() << "no frame of three records at " << timeMs;
@@ -46,7 +46,7 @@ struct TimedColor {
     Rgb expected;
 };
 
-void ExpectSequence(void* effect, const std::vector<TimedColor>& steps) {
+void ExpectSequence(const EffectHandle* effect, const std::vector<TimedColor>& steps) {
     for (const TimedColor& step : steps) {
         EXPECT_EQ(UniformColorAt(effect, step.timeMs), step.expected) << "t = " << step.timeMs;
     }
@@ -55,7 +55,7 @@ void ExpectSequence(void* effect, const std::vector<TimedColor>& steps) {
 TEST(ColorShiftEffectTest, PassesRunThereAndBackAsTimeMovesForward) {
     EffectHandle* shift = OrvoVaskCreateColorShiftEffect(3, kIds, 0, kRedToBlue);
     ASSERT_NE(shift, nullptr);
-    ExpectSequence(shift->effect, {{0, kRed},
+    ExpectSequence(shift, {{0, kRed},
                                    {2800, kRed},
                                    {3500, {128, 0, 128}},
                                    {4200, kBlue},
@@ -70,25 +70,25 @@ TEST(ColorShiftEffectTest, AJumpOverSeveralPassesTakesOneBoundary) {
     EffectHandle* shift = OrvoVaskCreateColorShiftEffect(3, kIds, 0, kRedToBlue);
     ASSERT_NE(shift, nullptr);
     // Three passes ahead, but only one mirror: the start of the second pass.
-    EXPECT_EQ(UniformColorAt(shift->effect, 21000), kBlue);
-    EXPECT_EQ(UniformColorAt(shift->effect, 24500), (Rgb{128, 0, 128}));
+    EXPECT_EQ(UniformColorAt(shift, 21000), kBlue);
+    EXPECT_EQ(UniformColorAt(shift, 24500), (Rgb{128, 0, 128}));
 }
 
 TEST(ColorShiftEffectTest, TimeRunningBackMovesBackWithinThePass) {
     EffectHandle* shift = OrvoVaskCreateColorShiftEffect(3, kIds, 0, kRedToBlue);
     ASSERT_NE(shift, nullptr);
-    EXPECT_EQ(UniformColorAt(shift->effect, 5000), kBlue);
+    EXPECT_EQ(UniformColorAt(shift, 5000), kBlue);
     // Back to position 1000 of the first pass.
-    EXPECT_EQ(UniformColorAt(shift->effect, 1000), kRed);
-    EXPECT_EQ(UniformColorAt(shift->effect, 3500), (Rgb{128, 0, 128}));
+    EXPECT_EQ(UniformColorAt(shift, 1000), kRed);
+    EXPECT_EQ(UniformColorAt(shift, 3500), (Rgb{128, 0, 128}));
 }
 
 TEST(ColorShiftEffectTest, TimeRunningBackNeverUndoesAPassBoundary) {
     EffectHandle* shift = OrvoVaskCreateColorShiftEffect(3, kIds, 0, kRedToBlue);
     ASSERT_NE(shift, nullptr);
-    EXPECT_EQ(UniformColorAt(shift->effect, 8000), kBlue);  // second pass, position 1000
-    EXPECT_EQ(UniformColorAt(shift->effect, 6000), kBlue);  // clamped to its start
-    EXPECT_EQ(UniformColorAt(shift->effect, 9500), (Rgb{128, 0, 128}));
+    EXPECT_EQ(UniformColorAt(shift, 8000), kBlue);  // second pass, position 1000
+    EXPECT_EQ(UniformColorAt(shift, 6000), kBlue);  // clamped to its start
+    EXPECT_EQ(UniformColorAt(shift, 9500), (Rgb{128, 0, 128}));
 }
 
 TEST(ColorShiftEffectTest, RandomColoursDrawOneNewEndColourPerPassBoundary) {
@@ -101,18 +101,18 @@ TEST(ColorShiftEffectTest, RandomColoursDrawOneNewEndColourPerPassBoundary) {
     ASSERT_NE(shift, nullptr);
     EXPECT_EQ(draws.DrawsMade(), 0u);
 
-    ExpectSequence(shift->effect, {{0, kRed}, {6999, kBlue}});
+    ExpectSequence(shift, {{0, kRed}, {6999, kBlue}});
     EXPECT_EQ(draws.DrawsMade(), 0u);
-    ExpectSequence(shift->effect, {{7000, kBlue}, {13999, g}});
+    ExpectSequence(shift, {{7000, kBlue}, {13999, g}});
     EXPECT_EQ(draws.DrawsMade(), 1u);
-    ExpectSequence(shift->effect, {{14000, g}, {20999, y}});
+    ExpectSequence(shift, {{14000, g}, {20999, y}});
     EXPECT_EQ(draws.DrawsMade(), 2u);
 }
 
 TEST(ColorPulseEffectTest, FadesOutStaysDarkAndFadesIn) {
     EffectHandle* pulse = OrvoVaskCreateColorPulseEffect(3, kIds, 0, kRedToBlue);
     ASSERT_NE(pulse, nullptr);
-    ExpectSequence(pulse->effect, {{1600, kRed}, {3200, kBlack}, {4000, kBlack}, {4800, kBlack}, {6400, kBlue}});
+    ExpectSequence(pulse, {{1600, kRed}, {3200, kBlack}, {4000, kBlack}, {4800, kBlack}, {6400, kBlue}});
 }
 
 TEST(ColorShiftEffectTest, PassLengthFollowsSpeedAndKind) {
@@ -136,7 +136,7 @@ TEST(ColorShiftEffectTest, ClampsItsOwnCopyOfTheColours) {
     TwoColorParameters params{1, {300, -5, 128}, {0, 0, 255}};
     EffectHandle* shift = OrvoVaskCreateColorShiftEffect(3, kIds, 1, params);
     ASSERT_NE(shift, nullptr);
-    EXPECT_EQ(UniformColorAt(shift->effect, 0), (Rgb{255, 0, 128}));
+    EXPECT_EQ(UniformColorAt(shift, 0), (Rgb{255, 0, 128}));
     EXPECT_EQ(Channels(params.first), (Rgb{300, -5, 128}));
 }
 
@@ -148,7 +148,7 @@ TEST(ColorShiftEffectTest, AddedPointsChangeNoFrame) {
     RgbColor green{0, 255, 0};
     OrvoVaskAddPointToEffect(touched->effect, 0.5, &green);
     for (const int32_t t : {0, 700, 750, 1499, 1500, 2250, 3100, 4000}) {
-        EXPECT_EQ(UniformColorAt(touched->effect, t), UniformColorAt(twin->effect, t)) << "t = " << t;
+        EXPECT_EQ(UniformColorAt(touched, t), UniformColorAt(twin, t)) << "t = " << t;
     }
 }
 

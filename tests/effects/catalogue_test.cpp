@@ -11,8 +11,8 @@
 namespace lighting {
 namespace {
 
-using testing::GridLayout;
-using testing::GridLedsInRows;
+using test_support::GridLayout;
+using test_support::GridLedsInRows;
 
 using Create = std::function<EffectHandle*(int32_t count, const int32_t* ids)>;
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,10 +13,10 @@
 namespace lighting {
 namespace {
 
-using test_support::CaptureFrame;
-using test_support::LedRecord;
+using test_support::Channels;
+using test_support::Rgb;
+using test_support::TakeFrame;
 using test_support::Uniform;
-using Rgb = std::array<int32_t, 3>;
 
 using CreateWithColor = EffectHandle*(LIGHTING_CALL*)(int32_t, const int32_t*, RgbColor*);
 
@@ -53,7 +52,7 @@ TEST_P(KeyframeRecipeTest, ShowsTheRecipeAtItsBoundaryMilliseconds) {
     const EffectHandle* handle = c.create(static_cast<int32_t>(kIds.size()), kIds.data(), &color);
     ASSERT_NE(handle, nullptr);
     for (const Sample& sample : c.samples) {
-        EXPECT_EQ(CaptureFrame(handle, sample.timeMs), Uniform(kIds, sample.expected)) << "at " << sample.timeMs << " ms";
+        EXPECT_EQ(TakeFrame(handle, sample.timeMs), Uniform(kIds, sample.expected)) << "at " << sample.timeMs << " ms";
     }
 }
 
@@ -98,7 +97,7 @@ TEST(AlternatingRapidBlinkTest, StepsFromTheFirstColourToTheSecondAtHalfPeriod) 
     const Sample samples[] = {{0, {255, 0, 0}}, {150, {255, 0, 0}}, {151, {0, 0, 255}}, {299, {0, 0, 255}},
                               {300, {255, 0, 0}}};
     for (const Sample& sample : samples) {
-        EXPECT_EQ(CaptureFrame(handle, sample.timeMs), Uniform(kIds, sample.expected)) << "at " << sample.timeMs << " ms";
+        EXPECT_EQ(TakeFrame(handle, sample.timeMs), Uniform(kIds, sample.expected)) << "at " << sample.timeMs << " ms";
     }
 }
 
@@ -117,7 +116,7 @@ TEST(RainbowPulseTest, PulsesEightColoursInSixteenStepsPerPeriod) {
         SCOPED_TRACE("speed " + std::to_string(c.speed));
         const EffectHandle* handle = OrvoVaskCreateRainbowPulseEffect(3, kIds.data(), c.speed);
         ASSERT_NE(handle, nullptr);
-        const auto at = [&](double ms) { return CaptureFrame(handle, static_cast<int32_t>(std::lround(ms))); };
+        const auto at = [&](double ms) { return TakeFrame(handle, static_cast<int32_t>(std::lround(ms))); };
         // Each colour peaks at an odd step; the nearest millisecond is close
         // enough to round to the full colour.
         for (int i = 0; i < 8; ++i) {
@@ -133,9 +132,9 @@ TEST(RainbowPulseTest, PulsesEightColoursInSixteenStepsPerPeriod) {
 TEST(RainbowPulseTest, MediumSpeedMatchesTheKnownFrames) {
     const EffectHandle* handle = OrvoVaskCreateRainbowPulseEffect(3, kIds.data(), 1);
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(CaptureFrame(handle, 775), Uniform(kIds, {255, 0, 0}));
-    EXPECT_EQ(CaptureFrame(handle, 1550), Uniform(kIds, kBlack));
-    EXPECT_EQ(CaptureFrame(handle, 2325), Uniform(kIds, {255, 128, 0}));
+    EXPECT_EQ(TakeFrame(handle, 775), Uniform(kIds, {255, 0, 0}));
+    EXPECT_EQ(TakeFrame(handle, 1550), Uniform(kIds, kBlack));
+    EXPECT_EQ(TakeFrame(handle, 2325), Uniform(kIds, {255, 128, 0}));
 }
 
 TEST(RainbowPulseTest, KeyframesLieExactlyOnSixteenths) {
@@ -156,21 +155,21 @@ TEST(KeyframeEffectTest, RepeatedLedIdsGiveOneRecordEachInAscendingOrder) {
     RgbColor color{10, 20, 30};
     const EffectHandle* handle = OrvoVaskCreateRapidBlinkEffect(4, ids, &color);
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(CaptureFrame(handle, 0), Uniform({3, 5, 9}, {10, 20, 30}));
+    EXPECT_EQ(TakeFrame(handle, 0), Uniform({3, 5, 9}, {10, 20, 30}));
 }
 
 TEST(KeyframeEffectTest, ColourIsClampedInTheCallersRecordBeforeUse) {
     RgbColor color{300, -5, 128};
     const EffectHandle* handle = OrvoVaskCreateBreatheEffect(3, kIds.data(), &color);
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ((Rgb{color.r, color.g, color.b}), (Rgb{255, 0, 128}));
-    EXPECT_EQ(CaptureFrame(handle, 500), Uniform(kIds, {255, 0, 128}));
+    EXPECT_EQ(Channels(color), (Rgb{255, 0, 128}));
+    EXPECT_EQ(TakeFrame(handle, 500), Uniform(kIds, {255, 0, 128}));
 
     RgbColor first{-1, 256, 7};
     RgbColor second{999, 0, -999};
     ASSERT_NE(OrvoVaskCreateAlternatingRapidBlinkEffect(3, kIds.data(), &first, &second), nullptr);
-    EXPECT_EQ((Rgb{first.r, first.g, first.b}), (Rgb{0, 255, 7}));
-    EXPECT_EQ((Rgb{second.r, second.g, second.b}), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Channels(first), (Rgb{0, 255, 7}));
+    EXPECT_EQ(Channels(second), (Rgb{255, 0, 0}));
 }
 
 TEST(KeyframeEffectTest, PointAddedToABreatheShowsAtItsPhase) {
@@ -179,8 +178,8 @@ TEST(KeyframeEffectTest, PointAddedToABreatheShowsAtItsPhase) {
     ASSERT_NE(handle, nullptr);
     RgbColor blue{0, 0, 255};
     OrvoVaskAddPointToEffect(handle->effect, 0.5, &blue);
-    EXPECT_EQ(CaptureFrame(handle, 750), Uniform(kIds, {0, 0, 255}));
-    EXPECT_EQ(CaptureFrame(handle, 500), Uniform(kIds, kWhite));
+    EXPECT_EQ(TakeFrame(handle, 750), Uniform(kIds, {0, 0, 255}));
+    EXPECT_EQ(TakeFrame(handle, 500), Uniform(kIds, kWhite));
 }
 
 TEST(KeyframeEffectTest, GradientWithoutAPositiveDurationShowsNothing) {
@@ -198,15 +197,15 @@ TEST(SolidColorTest, ShowsItsColourAtAnyTimeOncePositionsAreGiven) {
     RgbColor color{255, 128, 1};
     const EffectHandle* early = OrvoVaskCreateSolidColorEffect(3, kIds.data(), &color);
     ASSERT_NE(early, nullptr);
-    EXPECT_EQ(CaptureFrame(early, 0), std::vector<LedRecord>{});
-    EXPECT_EQ(CaptureFrame(early, 123456), std::vector<LedRecord>{});
+    EXPECT_EQ(TakeFrame(early, 0), std::vector<LedColor>{});
+    EXPECT_EQ(TakeFrame(early, 123456), std::vector<LedColor>{});
 
     OrvoVaskSetLedPositions(&kLayout);
     const EffectHandle* late = OrvoVaskCreateSolidColorEffect(3, kIds.data(), &color);
     ASSERT_NE(late, nullptr);
     for (const int32_t t : {0, 1, 999, 123456, INT32_MAX}) {
-        EXPECT_EQ(CaptureFrame(early, t), Uniform(kIds, {255, 128, 1})) << "at " << t;
-        EXPECT_EQ(CaptureFrame(late, t), Uniform(kIds, {255, 128, 1})) << "at " << t;
+        EXPECT_EQ(TakeFrame(early, t), Uniform(kIds, {255, 128, 1})) << "at " << t;
+        EXPECT_EQ(TakeFrame(late, t), Uniform(kIds, {255, 128, 1})) << "at " << t;
     }
 }
 
@@ -215,13 +214,13 @@ TEST(SolidColorTest, AddedPointsChangeNoFrame) {
     RgbColor color{300, 20, -30};
     EffectHandle* handle = OrvoVaskCreateSolidColorEffect(3, kIds.data(), &color);
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ((Rgb{color.r, color.g, color.b}), (Rgb{255, 20, 0}));
+    EXPECT_EQ(Channels(color), (Rgb{255, 20, 0}));
     RgbColor point{0, 0, 255};
     for (const double position : {0.0, 0.5, 1.0}) {
         OrvoVaskAddPointToEffect(handle->effect, position, &point);
     }
     for (const int32_t t : {0, 500, 1000}) {
-        EXPECT_EQ(CaptureFrame(handle, t), Uniform(kIds, {255, 20, 0})) << "at " << t;
+        EXPECT_EQ(TakeFrame(handle, t), Uniform(kIds, {255, 20, 0})) << "at " << t;
     }
 }
 

@@ -7,21 +7,21 @@
 
 #include "OrvoVask.h"
 #include "core/led_grid.h"
-#include "effect_frames.h"
 #include "effects/effect_speed.h"
 #include "effects/rain_drops.h"
 #include "effects/random_color_lighting_wrapper.h"
 #include "support/fed_random_draws.h"
+#include "support/frame_capture.h"
 #include "support/grid_layout.h"
 
 namespace lighting {
 namespace {
 
-using testing::FedRandomDraws;
-using testing::GridLayout;
-using testing::GridLedsInColumns;
-using testing::GridLedsInRows;
-using testing::TakeFrame;
+using test_support::FedRandomDraws;
+using test_support::GridLayout;
+using test_support::GridLedsInColumns;
+using test_support::GridLedsInRows;
+using test_support::TakeFrame;
 
 constexpr TwoColorParameters kFixed{1, {255, 255, 255}, {0, 0, 255}};
 
@@ -117,7 +117,7 @@ TEST(RainEffectTest, ListsEachDropsLedsOnceAndInColumnOrder) {
     const LedGrid grid = GetLedGrid();
     std::set<int32_t> everReported;
     for (int32_t t = 0; t < 4000; t += 80) {
-        const auto records = TakeFrame(rain->effect, t);
+        const auto records = TakeFrame(rain, t);
         ASSERT_TRUE(records.has_value());
         std::set<int32_t> seen;
         int32_t column = 0;
@@ -140,7 +140,7 @@ TEST(RainEffectTest, AnEffectOverOneColumnStillGetsEveryDrop) {
     const FedRandomDraws draws({3, 141, 59});
     const std::set<int32_t> column(ids.begin(), ids.end());
     for (int32_t t = 0; t < 1900; t += 100) {
-        for (const LedColor& record : TakeFrame(rain->effect, t).value_or(std::vector<LedColor>{})) {
+        for (const LedColor& record : TakeFrame(rain, t).value_or(std::vector<LedColor>{})) {
             EXPECT_TRUE(column.contains(record.ledId)) << "LED " << record.ledId;
         }
         if (t == 0) {
@@ -155,13 +155,13 @@ TEST(RainEffectTest, RandomColoursChangeWhenAFallRestarts) {
     const std::vector<int32_t> ids = GridLedsInColumns({7});
     EffectHandle* rain = CreateRain(ids, 1, TwoColorParameters{0, {255, 0, 0}, {0, 0, 255}});
     ASSERT_NE(rain, nullptr);
-    TakeFrame(rain->effect, 0);
+    TakeFrame(rain, 0);
     // Type 0 falls in 900 ms, the shortest at medium speed: no drop restarts
     // before it.
     const FedRandomDraws draws({3});
-    TakeFrame(rain->effect, 899);
+    TakeFrame(rain, 899);
     EXPECT_EQ(draws.DrawsMade(), 0u);
-    TakeFrame(rain->effect, 900);
+    TakeFrame(rain, 900);
     EXPECT_GT(draws.DrawsMade(), 0u);
 }
 
@@ -171,7 +171,7 @@ TEST(RainEffectTest, LedsOutsideTheDropsGiveEmptyFrames) {
         EffectHandle* rain = CreateRain(ids, 1, kFixed);
         ASSERT_NE(rain, nullptr);
         for (const int32_t t : {0, 500, 1200}) {
-            EXPECT_TRUE(TakeFrame(rain->effect, t).value().empty());
+            EXPECT_TRUE(TakeFrame(rain, t).value().empty());
         }
     }
 }
@@ -181,13 +181,13 @@ TEST(RainEffectTest, BuildsItsDropsOnceThePositionsArrive) {
     const std::vector<int32_t> ids = GridLedsInRows({1, 2, 3, 4, 5, 6});
     EffectHandle* rain = CreateRain(ids, 2, kFixed);
     ASSERT_NE(rain, nullptr);
-    EXPECT_TRUE(TakeFrame(rain->effect, 300).value().empty());
+    EXPECT_TRUE(TakeFrame(rain, 300).value().empty());
     OrvoVaskSetLedPositions(&GridLayout());
-    EXPECT_FALSE(TakeFrame(rain->effect, 300).value().empty());
+    EXPECT_FALSE(TakeFrame(rain, 300).value().empty());
     OrvoVaskSetLedPositions(nullptr);
-    EXPECT_TRUE(TakeFrame(rain->effect, 300).value().empty());
+    EXPECT_TRUE(TakeFrame(rain, 300).value().empty());
     OrvoVaskSetLedPositions(&GridLayout());
-    EXPECT_FALSE(TakeFrame(rain->effect, 300).value().empty());
+    EXPECT_FALSE(TakeFrame(rain, 300).value().empty());
 }
 
 TEST(RainEffectTest, RejectsMissingLeds) {

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "OrvoVask.h"
-#include "effect_frames.h"
+#include "support/frame_capture.h"
 #include "support/grid_layout.h"
 
 namespace lighting {
 namespace {
 
-using testing::GridLayout;
-using testing::GridLedsInRows;
-using testing::TakeFrame;
+using test_support::GridLayout;
+using test_support::GridLedsInRows;
+using test_support::TakeFrame;
 
 constexpr int kThreads = 4;
 constexpr int kFramesPerThread = 1500;
@@ -26,26 +26,26 @@ constexpr TwoColorParameters kRandom{0, {255, 0, 0}, {0, 0, 255}};
 // additions and position broadcasts, which rebuild the grid effects, run
 // on a thread of their own.
 TEST(RandomColorConcurrencyTest, FramesOfSharedEffectsFromSeveralThreads) {
-    std::vector<void*> effects;
+    std::vector<EffectHandle*> effects;
     for (const int32_t speed : {0, 1, 2}) {
         EffectHandle* shift = OrvoVaskCreateColorShiftEffect(3, kIds, speed, kRandom);
         EffectHandle* pulse = OrvoVaskCreateColorPulseEffect(3, kIds, speed, kRandom);
         ASSERT_NE(shift, nullptr);
         ASSERT_NE(pulse, nullptr);
-        effects.push_back(shift->effect);
-        effects.push_back(pulse->effect);
+        effects.push_back(shift);
+        effects.push_back(pulse);
     }
 
     OrvoVaskSetLedPositions(&GridLayout());
     const std::vector<int32_t> grid = GridLedsInRows({1, 2, 3, 4, 5, 6});
     const auto gridCount = static_cast<int32_t>(grid.size());
-    std::vector<void*> gridEffects;
+    std::vector<EffectHandle*> gridEffects;
     for (const int32_t speed : {0, 2}) {
         for (EffectHandle* handle : {OrvoVaskCreateVisorEffect(gridCount, grid.data(), speed, kRandom),
                                      OrvoVaskCreateRainEffect(gridCount, grid.data(), speed, kRandom),
                                      OrvoVaskCreateColorWaveEffect(gridCount, grid.data(), speed, 3, kRandom)}) {
             ASSERT_NE(handle, nullptr);
-            gridEffects.push_back(handle->effect);
+            gridEffects.push_back(handle);
         }
     }
 
@@ -58,14 +58,14 @@ TEST(RandomColorConcurrencyTest, FramesOfSharedEffectsFromSeveralThreads) {
                 // Interleaved times: each effect sees time jump back and
                 // forth, and crosses pass boundaries often.
                 const int32_t t = k * 37 + i * 1000;
-                for (void* effect : effects) {
+                for (const EffectHandle* effect : effects) {
                     const auto records = TakeFrame(effect, t);
                     if (!records || records->size() != 3) {
                         ++badFrames;
                     }
                 }
                 if (k % 10 == 0) {
-                    for (void* effect : gridEffects) {
+                    for (const EffectHandle* effect : gridEffects) {
                         if (!TakeFrame(effect, t)) {
                             ++badFrames;
                         }
@@ -77,8 +77,8 @@ TEST(RandomColorConcurrencyTest, FramesOfSharedEffectsFromSeveralThreads) {
     std::thread editor([&] {
         RgbColor green{0, 255, 0};
         while (!framesDone.load()) {
-            for (void* effect : effects) {
-                OrvoVaskAddPointToEffect(effect, 0.5, &green);
+            for (const EffectHandle* effect : effects) {
+                OrvoVaskAddPointToEffect(effect->effect, 0.5, &green);
             }
             // Rebuilds every visor and rain layout while frames run.
             OrvoVaskSetLedPositions(&GridLayout());

@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "effect_frames.h"
 #include "support/fed_random_draws.h"
+#include "support/frame_capture.h"
 
 namespace lighting {
 namespace {
 
-using testing::Channels;
-using testing::FedRandomDraws;
-using testing::Rgb;
+using test_support::Channels;
+using test_support::FedRandomDraws;
+using test_support::Rgb;
 
 // An inner effect that shows what reached it.
 class ProbeLighting : public Lighting {

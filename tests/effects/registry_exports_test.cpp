@@ -13,8 +13,7 @@
 namespace lighting {
 namespace {
 
-using test_support::CaptureFrame;
-using test_support::LedRecord;
+using test_support::TakeFrame;
 using test_support::Uniform;
 
 constexpr int32_t kIds[] = {2, 4};
@@ -61,12 +60,12 @@ TEST(GetFrameTest, HandleReadsTheLowThirtyTwoBitsOfA64BitTime) {
     EffectHandle* handle = NewBreathe();
     ASSERT_NE(handle, nullptr);
     // The layer player keeps 64-bit elapsed times and passes their low half.
-    const auto throughPlayer = [&](int64_t elapsedMs) { return CaptureFrame(handle, static_cast<int32_t>(elapsedMs)); };
+    const auto throughPlayer = [&](int64_t elapsedMs) { return TakeFrame(handle, static_cast<int32_t>(elapsedMs)); };
 
     EXPECT_EQ(throughPlayer(int64_t{1} << 31), std::nullopt);
     EXPECT_EQ(throughPlayer((int64_t{1} << 32) - 1), std::nullopt);
     EXPECT_EQ(throughPlayer((int64_t{1} << 32) + 250), Uniform({2, 4}, {64, 64, 64}));
-    EXPECT_EQ(throughPlayer((int64_t{1} << 32) + 250), CaptureFrame(handle, 250));
+    EXPECT_EQ(throughPlayer((int64_t{1} << 32) + 250), TakeFrame(handle, 250));
 }
 
 TEST(CreationTest, HandlesCarryTheLibrarysFrameFunctions) {
@@ -79,7 +78,7 @@ TEST(CreationTest, HandlesCarryTheLibrarysFrameFunctions) {
     for (const EffectHandle* handle : {first, second}) {
         EXPECT_EQ(handle->getFrame, &OrvoVaskGetFrame);
         EXPECT_EQ(handle->freeFrame, &OrvoVaskFreeFrame);
-        EXPECT_NE(CaptureFrame(handle, 0), std::nullopt);
+        EXPECT_NE(TakeFrame(handle, 0), std::nullopt);
     }
 }
 
@@ -87,17 +86,17 @@ TEST(SetLedPositionsTest, ReachesEffectsCreatedBeforeAndAfter) {
     OrvoVaskSetLedPositions(nullptr);
     EffectHandle* before = NewSolid({10, 20, 30});
     ASSERT_NE(before, nullptr);
-    EXPECT_EQ(CaptureFrame(before, 0), std::vector<LedRecord>{});
+    EXPECT_EQ(TakeFrame(before, 0), std::vector<LedColor>{});
 
     OrvoVaskSetLedPositions(&kLayout);
-    EXPECT_EQ(CaptureFrame(before, 0), Uniform({2, 4}, {10, 20, 30}));
+    EXPECT_EQ(TakeFrame(before, 0), Uniform({2, 4}, {10, 20, 30}));
     EffectHandle* after = NewSolid({40, 50, 60});
     ASSERT_NE(after, nullptr);
-    EXPECT_EQ(CaptureFrame(after, 0), Uniform({2, 4}, {40, 50, 60}));
+    EXPECT_EQ(TakeFrame(after, 0), Uniform({2, 4}, {40, 50, 60}));
 
     OrvoVaskSetLedPositions(nullptr);
-    EXPECT_EQ(CaptureFrame(before, 0), std::vector<LedRecord>{});
-    EXPECT_EQ(CaptureFrame(after, 0), std::vector<LedRecord>{});
+    EXPECT_EQ(TakeFrame(before, 0), std::vector<LedColor>{});
+    EXPECT_EQ(TakeFrame(after, 0), std::vector<LedColor>{});
 }
 
 TEST(AddPointTest, LimitsThePositionAndRefusesNaN) {
@@ -171,7 +170,7 @@ TEST(AddPointTest, FirstPointAddedAtAPositionGivesItsColour) {
     RgbColor blue{0, 0, 255};
     OrvoVaskAddPointToEffect(handle->effect, 0.5, &red);
     OrvoVaskAddPointToEffect(handle->effect, 0.5, &blue);
-    EXPECT_EQ(CaptureFrame(handle, 250), Uniform({2, 4}, {255, 0, 0}));
+    EXPECT_EQ(TakeFrame(handle, 250), Uniform({2, 4}, {255, 0, 0}));
 }
 
 }  // namespace

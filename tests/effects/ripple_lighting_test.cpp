@@ -11,19 +11,19 @@
 namespace lighting {
 namespace {
 
-using testing::ColorsOfEachLed;
-using testing::kBlack;
-using testing::kBlue;
-using testing::kMiddle;
-using testing::kRed;
-using testing::Rgb;
-using testing::Square;
+using test_support::ColorsOfEachLed;
+using test_support::kBlack;
+using test_support::kBlue;
+using test_support::kMiddle;
+using test_support::kRed;
+using test_support::Rgb;
+using test_support::Square;
 
 // A cross around LED 1: LEDs 2 and 3 at 30 from it, 4 and 5 at 40. The
 // centroid is LED 1's centre, the LED unit 10 (the fifth root of 10^5 is
 // a hair above 10) and the diagonal that of 60 × 80, 100.
-const testing::Layout& Cross() {
-    static const testing::Layout cross(
+const test_support::Layout& Cross() {
+    static const test_support::Layout cross(
         {Square(1, 50, 50), Square(2, 80, 50), Square(3, 20, 50), Square(4, 50, 90), Square(5, 50, 10)});
     return cross;
 }
@@ -31,7 +31,7 @@ const testing::Layout& Cross() {
 const std::vector<int32_t> kCrossIds = {1, 2, 3, 4, 5};
 
 std::optional<std::map<int32_t, Rgb>> Colors(const EffectHandle* handle, int32_t timeMs) {
-    const auto records = testing::TakeFrame(handle->effect, timeMs);
+    const auto records = test_support::TakeFrame(handle, timeMs);
     if (!records) {
         return std::nullopt;
     }
@@ -43,7 +43,7 @@ EffectHandle* CreateCrossRipple(int32_t seconds, int32_t repeatCount) {
     OrvoVaskSetLedPositions(&Cross().block);
     EffectHandle* handle = OrvoVaskCreateRippleEffect(5, kCrossIds.data(), 2.0, 10.0, seconds, repeatCount);
     if (handle != nullptr) {
-        testing::AddRedToBlue(handle->effect);
+        test_support::AddRedToBlue(handle->effect);
     }
     return handle;
 }
@@ -93,12 +93,12 @@ TEST(RippleLightingTest, RippleWithoutKeyframesIsBlack) {
 }
 
 TEST(RippleLightingTest, SingleLedRunsThroughTheKeyframesThenEnds) {
-    static const testing::Layout one({Square(7, 5, 5)});
+    static const test_support::Layout one({Square(7, 5, 5)});
     OrvoVaskSetLedPositions(&one.block);
     const int32_t ids[] = {7};
     const EffectHandle* ripple = OrvoVaskCreateRippleEffect(1, ids, 2.0, 10.0, 10, 0);
     ASSERT_NE(ripple, nullptr);
-    testing::AddRedToBlue(ripple->effect);
+    test_support::AddRedToBlue(ripple->effect);
     EXPECT_EQ(Colors(ripple, 0)->at(7), kRed);
     EXPECT_EQ(Colors(ripple, 100)->at(7), kMiddle);
     EXPECT_EQ(Colors(ripple, 200)->at(7), kBlue);
@@ -114,7 +114,7 @@ TEST(RippleLightingTest, RejectsMissingLedsAndWaitsForPositions) {
     OrvoVaskSetLedPositions(nullptr);
     const EffectHandle* ripple = OrvoVaskCreateRippleEffect(5, kCrossIds.data(), 2.0, 10.0, 10, 0);
     ASSERT_NE(ripple, nullptr);
-    testing::AddRedToBlue(ripple->effect);
+    test_support::AddRedToBlue(ripple->effect);
     EXPECT_EQ(Colors(ripple, 0)->size(), 0u);
     OrvoVaskSetLedPositions(&Cross().block);
     EXPECT_EQ(Colors(ripple, 0)->at(1), kRed) << "the broadcast takes the centroid as the origin";

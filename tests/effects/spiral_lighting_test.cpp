@@ -12,10 +12,10 @@
 namespace lighting {
 namespace {
 
-using testing::ColorsOfEachLed;
-using testing::kRed;
-using testing::Rgb;
-using testing::Square;
+using test_support::ColorsOfEachLed;
+using test_support::kRed;
+using test_support::Rgb;
+using test_support::Square;
 
 // The rainbow at a quarter and at three quarters of the way round.
 constexpr Rgb kQuarterTurn{255, 223, 0};
@@ -23,8 +23,8 @@ constexpr Rgb kThreeQuarterTurn{88, 0, 161};
 
 // Around the centre LEDs 31 and 43 (mean (50, 50)): LED 1 to the right,
 // 2 above, 3 to the left, 4 below.
-const testing::Layout& Compass() {
-    static const testing::Layout compass({Square(31, 50, 45), Square(43, 50, 55), Square(1, 90, 50), Square(2, 50, 10),
+const test_support::Layout& Compass() {
+    static const test_support::Layout compass({Square(31, 50, 45), Square(43, 50, 55), Square(1, 90, 50), Square(2, 50, 10),
                                           Square(3, 10, 50), Square(4, 50, 90)});
     return compass;
 }
@@ -32,7 +32,7 @@ const testing::Layout& Compass() {
 const std::vector<int32_t> kCompassIds = {1, 2, 3, 4, 31, 43};
 
 std::map<int32_t, Rgb> Colors(const EffectHandle* handle, int32_t timeMs) {
-    const auto records = testing::TakeFrame(handle->effect, timeMs);
+    const auto records = test_support::TakeFrame(handle, timeMs);
     return records ? ColorsOfEachLed(*records) : std::map<int32_t, Rgb>{};
 }
 

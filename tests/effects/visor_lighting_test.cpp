@@ -9,17 +9,17 @@
 
 #include "OrvoVask.h"
 #include "core/led_grid.h"
-#include "effect_frames.h"
 #include "support/fed_random_draws.h"
+#include "support/frame_capture.h"
 #include "support/grid_layout.h"
 
 namespace lighting {
 namespace {
 
-using testing::FedRandomDraws;
-using testing::GridLayout;
-using testing::GridLedsInRows;
-using testing::TakeFrame;
+using test_support::FedRandomDraws;
+using test_support::GridLayout;
+using test_support::GridLedsInRows;
+using test_support::TakeFrame;
 
 constexpr TwoColorParameters kWhite{1, {255, 255, 255}, {255, 255, 255}};
 
@@ -29,7 +29,7 @@ EffectHandle* CreateVisor(const std::vector<int32_t>& ids, int32_t speed, const 
 
 // The values an LED showed over one loop of the sub-waves (medium speed),
 // other than black. In white every lit record is grey at the band's alpha.
-std::map<int32_t, std::set<int32_t>> LitValuesOverOneLoop(void* effect) {
+std::map<int32_t, std::set<int32_t>> LitValuesOverOneLoop(const EffectHandle* effect) {
     std::map<int32_t, std::set<int32_t>> lit;
     for (int32_t t = 0; t < 2400; t += 40) {
         const auto records = TakeFrame(effect, t);
@@ -61,7 +61,7 @@ TEST_P(VisorRowGroupTest, MiddleRowsAreBrightAndTheOthersDim) {
     ASSERT_NE(visor, nullptr);
 
     const LedGrid grid = GetLedGrid();
-    const auto lit = LitValuesOverOneLoop(visor->effect);
+    const auto lit = LitValuesOverOneLoop(visor);
     std::size_t expectedLeds = 0;
     for (const int32_t id : ids) {
         if (IsVisorExcludedLed(id)) {
@@ -95,7 +95,7 @@ TEST(VisorEffectTest, ReportsOnlyGridLedsOutsideTheExcludedOnes) {
     EffectHandle* visor = CreateVisor({72, 97, 133, 134, 135, 136, 71, 112, 0, 191, -5, 2, 1}, 1, kWhite);
     ASSERT_NE(visor, nullptr);
     for (const int32_t t : {0, 500, 1999}) {
-        const auto records = TakeFrame(visor->effect, t);
+        const auto records = TakeFrame(visor, t);
         ASSERT_TRUE(records.has_value());
         ASSERT_EQ(records->size(), 2u);
         EXPECT_EQ((*records)[0].ledId, 1);
@@ -103,7 +103,7 @@ TEST(VisorEffectTest, ReportsOnlyGridLedsOutsideTheExcludedOnes) {
     }
     EffectHandle* none = CreateVisor({72, 97, 133, 134, 135, 136, 71, 112}, 1, kWhite);
     ASSERT_NE(none, nullptr);
-    EXPECT_TRUE(TakeFrame(none->effect, 100).value().empty());
+    EXPECT_TRUE(TakeFrame(none, 100).value().empty());
 }
 
 TEST(VisorEffectTest, LightsOnceThePositionsArrive) {
@@ -111,9 +111,9 @@ TEST(VisorEffectTest, LightsOnceThePositionsArrive) {
     const std::vector<int32_t> ids = GridLedsInRows({1, 2, 3});
     EffectHandle* visor = CreateVisor(ids, 1, kWhite);
     ASSERT_NE(visor, nullptr);
-    EXPECT_TRUE(TakeFrame(visor->effect, 600).value().empty());
+    EXPECT_TRUE(TakeFrame(visor, 600).value().empty());
     OrvoVaskSetLedPositions(&GridLayout());
-    const auto lit = LitValuesOverOneLoop(visor->effect);
+    const auto lit = LitValuesOverOneLoop(visor);
     EXPECT_EQ(lit.size(), ids.size());
 }
 
@@ -125,7 +125,7 @@ TEST(VisorEffectTest, ALayoutWithoutWidthLightsNothing) {
     EffectHandle* visor = CreateVisor({1, 13, 25}, 1, kWhite);
     ASSERT_NE(visor, nullptr);
     for (int32_t t = 0; t < 2400; t += 100) {
-        const auto records = TakeFrame(visor->effect, t);
+        const auto records = TakeFrame(visor, t);
         ASSERT_EQ(records.value().size(), 3u);
         for (const LedColor& record : *records) {
             EXPECT_EQ(record.r + record.g + record.b, 0) << "LED " << record.ledId << " at " << t;
@@ -144,12 +144,12 @@ TEST(VisorEffectTest, RandomColoursAreDrawnEveryHalfLoop) {
         EffectHandle* visor = CreateVisor(ids, c.speed, TwoColorParameters{0, {1, 2, 3}, {4, 5, 6}});
         ASSERT_NE(visor, nullptr);
         const FedRandomDraws draws({11, 222, 33});
-        TakeFrame(visor->effect, 0);
+        TakeFrame(visor, 0);
         // Two colours for each of the four sub-waves.
         EXPECT_EQ(draws.DrawsMade(), 8u) << "speed " << c.speed;
-        TakeFrame(visor->effect, c.halfLoopMs - 1);
+        TakeFrame(visor, c.halfLoopMs - 1);
         EXPECT_EQ(draws.DrawsMade(), 8u) << "speed " << c.speed;
-        TakeFrame(visor->effect, c.halfLoopMs);
+        TakeFrame(visor, c.halfLoopMs);
         EXPECT_EQ(draws.DrawsMade(), 16u) << "speed " << c.speed;
     }
 }
@@ -161,7 +161,7 @@ TEST(VisorEffectTest, FixedColoursDrawNothing) {
     ASSERT_NE(visor, nullptr);
     const FedRandomDraws draws({5});
     for (int32_t t = 0; t < 5000; t += 250) {
-        const auto records = TakeFrame(visor->effect, t);
+        const auto records = TakeFrame(visor, t);
         ASSERT_TRUE(records.has_value());
         for (const LedColor& record : *records) {
             EXPECT_EQ(record.g, 0) << "a blend of red and blue only";

@@ -13,13 +13,13 @@ namespace lighting {
 namespace {
 
 // Two layouts of the same LEDs, the second with group 3 placed by default.
-const testing::Layout& Near() {
-    static const testing::Layout layout(testing::Row(4));
+const test_support::Layout& Near() {
+    static const test_support::Layout layout(test_support::Row(4));
     return layout;
 }
-const testing::Layout& Far() {
-    static const testing::Layout layout({testing::Square(1, 5, 205), testing::Square(2, 105, 5),
-                                         testing::Square(3, 305, 5), testing::Square(4, 5, 5)});
+const test_support::Layout& Far() {
+    static const test_support::Layout layout({test_support::Square(1, 5, 205), test_support::Square(2, 105, 5),
+                                         test_support::Square(3, 305, 5), test_support::Square(4, 5, 5)});
     return layout;
 }
 

@@ -13,38 +13,38 @@
 namespace lighting {
 namespace {
 
-using testing::ColorsOfEachLed;
-using testing::kBlack;
-using testing::kBlue;
-using testing::kMiddle;
-using testing::kQuarter;
-using testing::kRed;
-using testing::kThreeQuarters;
-using testing::Rgb;
-using testing::Square;
+using test_support::ColorsOfEachLed;
+using test_support::kBlack;
+using test_support::kBlue;
+using test_support::kMiddle;
+using test_support::kQuarter;
+using test_support::kRed;
+using test_support::kThreeQuarters;
+using test_support::Rgb;
+using test_support::Square;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-const testing::Layout& Row() {
-    static const testing::Layout row(testing::Row(8));
+const test_support::Layout& Row() {
+    static const test_support::Layout row(test_support::Row(8));
     return row;
 }
 
 const LedPositions* RowBlock() { return &Row().block; }
 
 const std::vector<int32_t>& RowIds() {
-    static const std::vector<int32_t> ids = testing::IdsOf(Row().records);
+    static const std::vector<int32_t> ids = test_support::IdsOf(Row().records);
     return ids;
 }
 
 std::map<int32_t, Rgb> Colors(const EffectHandle* handle, int32_t timeMs) {
-    const auto records = testing::TakeFrame(handle->effect, timeMs);
+    const auto records = test_support::TakeFrame(handle, timeMs);
     return records ? ColorsOfEachLed(*records) : std::map<int32_t, Rgb>{};
 }
 
 std::size_t CountAt(const EffectHandle* handle, int32_t timeMs) {
-    const auto records = testing::TakeFrame(handle->effect, timeMs);
+    const auto records = test_support::TakeFrame(handle, timeMs);
     return records ? records->size() : SIZE_MAX;
 }
 
@@ -53,7 +53,7 @@ std::size_t CountAt(const EffectHandle* handle, int32_t timeMs) {
 EffectHandle* CreateRowWave(int32_t seconds, int32_t angle, int32_t centered, int32_t repeatCount) {
     EffectHandle* handle = OrvoVaskCreateWaveEffect(8, RowIds().data(), 2.0, 10.0, seconds, angle, centered, repeatCount);
     if (handle != nullptr) {
-        testing::AddRedToBlue(handle->effect);
+        test_support::AddRedToBlue(handle->effect);
     }
     return handle;
 }
@@ -97,7 +97,7 @@ TEST(WaveEffectExportsTest, WaveWithoutKeyframesOrPlacedLedsShowsNothing) {
 }
 
 TEST(WaveEffectExportsTest, AngleIsTakenModulo360AndNormalised) {
-    static const testing::Layout column([] {
+    static const test_support::Layout column([] {
         std::vector<LedPosition> records;
         for (int32_t i = 0; i < 8; ++i) {
             records.push_back(Square(i + 1, 5, 5 + 10.0 * i));
@@ -144,7 +144,7 @@ TEST(WaveEffectExportsTest, NotANumberWidthAndSpeedGiveAStillBandOfWidthZero) {
     OrvoVaskSetLedPositions(RowBlock());
     const EffectHandle* wave = OrvoVaskCreateWaveEffect(8, RowIds().data(), kNaN, kNaN, 1, 0, 0, 0);
     ASSERT_NE(wave, nullptr);
-    testing::AddRedToBlue(wave->effect);
+    test_support::AddRedToBlue(wave->effect);
     EXPECT_EQ(CountAt(wave, 0), 8u);
     EXPECT_EQ(CountAt(wave, 900), 8u);
 }
@@ -178,7 +178,7 @@ TEST(WaveArgumentsTest, ConvertsToTenthsAndMillisecondsWithoutOverflow) {
 TEST(RainbowWaveEffectExportsTest, RainbowRepeatsEveryThirtyLedUnitsFromTheOrigin) {
     // LED unit 10, so the band is 300 wide; the LEDs are at distances 0,
     // 150, 300 and 600.
-    static const testing::Layout wide({Square(1, 5, 5), Square(2, 155, 5), Square(3, 305, 5), Square(4, 605, 5)});
+    static const test_support::Layout wide({Square(1, 5, 5), Square(2, 155, 5), Square(3, 305, 5), Square(4, 605, 5)});
     OrvoVaskSetLedPositions(&wide.block);
     const int32_t ids[] = {1, 2, 3, 4};
     const EffectHandle* rainbow = OrvoVaskCreateRainbowWaveEffect(4, ids, 1, 1);

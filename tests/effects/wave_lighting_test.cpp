@@ -10,16 +10,16 @@
 namespace lighting {
 namespace {
 
-using testing::ColorsOfEachLed;
-using testing::kBlack;
-using testing::kBlue;
-using testing::kMiddle;
-using testing::kQuarter;
-using testing::kRed;
-using testing::kThreeQuarters;
-using testing::Rgb;
-using testing::Row;
-using testing::Square;
+using test_support::ColorsOfEachLed;
+using test_support::kBlack;
+using test_support::kBlue;
+using test_support::kMiddle;
+using test_support::kQuarter;
+using test_support::kRed;
+using test_support::kThreeQuarters;
+using test_support::Rgb;
+using test_support::Row;
+using test_support::Square;
 
 constexpr int32_t kMode1 = WaveModeBits(WaveMode::LeadingBand);
 constexpr int32_t kMode3 = WaveModeBits(WaveMode::LeadingBand, WaveMode::RepeatBehind);
@@ -40,14 +40,14 @@ protected:
     }
 
     void PlaceRow(int32_t mode, bool centered = false) {
-        wave_.SetTransitions(testing::RedToBlue());
+        wave_.SetTransitions(test_support::RedToBlue());
         wave_.SetWidth(20);
         wave_.SetSpeed(100);
         wave_.SetMode(mode);
         wave_.SetCentered(centered);
         wave_.SetAngle(0);
         const std::vector<LedPosition> row = Row(8);
-        Place(row, testing::IdsOf(row));
+        Place(row, test_support::IdsOf(row));
     }
 
     std::map<int32_t, Rgb> Colors(int32_t timeMs) { return ColorsOfEachLed(wave_.GetFrame(timeMs)); }
@@ -130,7 +130,7 @@ TEST_F(WaveLightingTest, CentredWaveMirrorsTheBandAcrossTheCentroid) {
 // LED at that distance. Distances 0, 64 and 128 meet in that table, 32
 // does not; the next frame must not see this frame's colours.
 TEST_F(WaveLightingTest, LedsAtOtherDistancesNeverShareAColourInOneFrameOrAcrossFrames) {
-    wave_.SetTransitions(testing::RedToBlue());
+    wave_.SetTransitions(test_support::RedToBlue());
     // A band 256 wide, its front at t / 10.
     wave_.SetWidth(256);
     wave_.SetSpeed(100);
@@ -173,7 +173,7 @@ TEST_F(WaveLightingTest, ZeroDurationDisablesLoopingAndTheRepeatCount) {
 
 TEST_F(WaveLightingTest, NoGeometryWithoutPositionsAnAngleOrAPlacedLed) {
     const std::vector<LedPosition> row = Row(2);
-    wave_.SetTransitions(testing::RedToBlue());
+    wave_.SetTransitions(test_support::RedToBlue());
     Place(row, {1, 2});
     EXPECT_TRUE(wave_.GetFrame(0).empty()) << "angle still -1";
     wave_.SetAngle(0);
@@ -227,7 +227,7 @@ TEST_F(WaveLightingTest, AnLedUnitBelowOneHostUnitLightsOnlyTheOrigin) {
         for (const int32_t t : {0, 1000, 100000}) {
             EXPECT_EQ(Colors(t), (std::map<int32_t, Rgb>{{1, {0, 255, 0}}, {2, kBlack}})) << "mode " << mode << " t " << t;
         }
-        wave_.SetTransitions(testing::RedToBlue());
+        wave_.SetTransitions(test_support::RedToBlue());
         EXPECT_EQ(Colors(0).at(1), kBlack) << "a NaN position between two keyframes";
     }
 }
@@ -236,7 +236,7 @@ TEST_F(WaveLightingTest, GroupDefaultsPlaceLedsTheHostDoesNotAndWidenTheLayout) 
     // The host has LED 1 only; group 3 lands below it at centres (-60, 70)
     // and (60, 70). Relative to the layout corner (-60, 5) the LEDs are at
     // distances 65, 0 and 120, and the diagonal is that of 120 × 65.
-    wave_.SetTransitions(testing::RedToBlue());
+    wave_.SetTransitions(test_support::RedToBlue());
     wave_.SetWidth(20);
     wave_.SetSpeed(100);
     wave_.SetAngle(0);
@@ -251,7 +251,7 @@ TEST_F(WaveLightingTest, GroupDefaultsPlaceLedsTheHostDoesNotAndWidenTheLayout) 
 TEST_F(WaveLightingTest, HostRecordWinsOverTheGroupDefaultOfTheSameLed) {
     // LED 152 sits 200 to the right of LED 1 in the host layout; its group
     // default would put it 35 from LED 1.
-    wave_.SetTransitions(testing::RedToBlue());
+    wave_.SetTransitions(test_support::RedToBlue());
     wave_.SetWidth(20);
     wave_.SetSpeed(100);
     wave_.SetAngle(0);
@@ -264,7 +264,7 @@ TEST_F(WaveLightingTest, HostRecordWinsOverTheGroupDefaultOfTheSameLed) {
 TEST_F(WaveLightingTest, EveryRecordOfAnIdCountsInTheCentroid) {
     // LED 2 twice, at relative x 20 and 40: the centroid is at x 20, where
     // LED 2's first record puts it, so only LED 2 is lit at t = 0.
-    wave_.SetTransitions(testing::RedToBlue());
+    wave_.SetTransitions(test_support::RedToBlue());
     wave_.SetWidth(20);
     wave_.SetSpeed(100);
     wave_.SetCentered(true);
@@ -277,7 +277,7 @@ TEST_F(WaveLightingTest, AxisAngleResiduesLowerWholeDistances) {
     // A travel straight up from the bottom edge: the origin is at x 25, and
     // the cosine residue takes the LED 5 above it and 25 to its left from
     // distance 5 to 4. LED 9 only fills the layout.
-    wave_.SetTransitions(testing::RedToBlue());
+    wave_.SetTransitions(test_support::RedToBlue());
     wave_.SetWidth(10);
     wave_.SetSpeed(100);
     wave_.SetAngle(90);

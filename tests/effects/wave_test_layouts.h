@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "LightingBoundary.h"
+#include "OrvoVask.h"
 #include "core/color_transition_list.h"
-#include "effects/effect_frames.h"
+#include "support/frame_capture.h"
 
-namespace lighting::testing {
+namespace lighting::test_support {
 
 // An LED record by its centre.
 inline LedPosition Square(int32_t id, double centerX, double centerY, double size = 10.0) {
@@ -78,4 +79,4 @@ inline std::map<int32_t, Rgb> ColorsOfEachLed(const std::vector<LedColor>& recor
     return colors.size() == records.size() ? colors : std::map<int32_t, Rgb>{};
 }
 
-}  // namespace lighting::testing
+}  // namespace lighting::test_support

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TarvexVask.h"
-#include "tarvex_frames.h"
+#include "support/frame_capture.h"
 
 namespace lighting {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::Optional;
-using testing::TakeFrame;
+using test_support::TakeFrame;
 
 constexpr RgbColor kFill{200, 100, 0};
 constexpr RgbColor kEmpty{0, 0, 90};
@@ -55,7 +55,7 @@ TEST_P(ProgressThresholdTest, FillsTheLedsLeftOfTheThreshold) {
     TarvexVaskSetLedPositions(&FourInARow());
     EffectHandle* bar = CreateBar({1, 2, 3, 4});
     TarvexVaskSetProgress(bar->effect, c.percent);
-    const auto records = TakeFrame(bar->effect, 0);
+    const auto records = TakeFrame(bar, 0);
     ASSERT_TRUE(records.has_value());
     ASSERT_EQ(records->size(), 4u);
     std::vector<int32_t> filled;
@@ -87,9 +87,9 @@ TEST(ProgressBarTest, LedsOnOneVerticalLineFillTogetherFromOnePercent) {
     static const LedPositions block{3, records};
     TarvexVaskSetLedPositions(&block);
     EffectHandle* bar = CreateBar({1, 2, 3});
-    EXPECT_THAT(TakeFrame(bar->effect, 0), Optional(ElementsAre(Empty(1), Empty(2), Empty(3))));
+    EXPECT_THAT(TakeFrame(bar, 0), Optional(ElementsAre(Empty(1), Empty(2), Empty(3))));
     TarvexVaskSetProgress(bar->effect, 1);
-    EXPECT_THAT(TakeFrame(bar->effect, 0), Optional(ElementsAre(Filled(1), Filled(2), Filled(3))));
+    EXPECT_THAT(TakeFrame(bar, 0), Optional(ElementsAre(Filled(1), Filled(2), Filled(3))));
 }
 
 TEST(ProgressBarTest, RecordsComeInTheOrderThePartitionsLeave) {
@@ -110,7 +110,7 @@ TEST(ProgressBarTest, RecordsComeInTheOrderThePartitionsLeave) {
     };
     for (const Step& step : steps) {
         TarvexVaskSetProgress(bar->effect, step.percent);
-        EXPECT_THAT(TakeFrame(bar->effect, 0), Optional(ElementsAreArray(step.frame))) << step.percent << " %";
+        EXPECT_THAT(TakeFrame(bar, 0), Optional(ElementsAreArray(step.frame))) << step.percent << " %";
     }
 }
 
@@ -118,9 +118,9 @@ TEST(ProgressBarTest, FrameTimeMakesNoDifference) {
     TarvexVaskSetLedPositions(&FourInARow());
     EffectHandle* bar = CreateBar({1, 2, 3, 4});
     TarvexVaskSetProgress(bar->effect, 50);
-    const auto atStart = TakeFrame(bar->effect, 0);
+    const auto atStart = TakeFrame(bar, 0);
     ASSERT_TRUE(atStart.has_value());
-    EXPECT_EQ(TakeFrame(bar->effect, 90000), atStart);
+    EXPECT_EQ(TakeFrame(bar, 90000), atStart);
     EXPECT_EQ(TarvexVaskGetFrame(bar->effect, -1), nullptr);
 }
 
@@ -130,40 +130,40 @@ TEST(ProgressBarTest, HidingGivesOneBlackFrameThenNullForGood) {
     TarvexVaskSetLedPositions(&block);
     EffectHandle* bar = CreateBar({11, 12, 13, 14});
     TarvexVaskSetProgress(bar->effect, 50);
-    ASSERT_NE(TakeFrame(bar->effect, 0), std::nullopt);
+    ASSERT_NE(TakeFrame(bar, 0), std::nullopt);
 
     TarvexVaskHideProgressBar(bar->effect);
     // In the order the last partition left.
-    EXPECT_THAT(TakeFrame(bar->effect, 40), Optional(ElementsAre(Black(14), Black(12), Black(13), Black(11))));
-    EXPECT_EQ(TakeFrame(bar->effect, 80), std::nullopt);
+    EXPECT_THAT(TakeFrame(bar, 40), Optional(ElementsAre(Black(14), Black(12), Black(13), Black(11))));
+    EXPECT_EQ(TakeFrame(bar, 80), std::nullopt);
     TarvexVaskSetProgress(bar->effect, 70);
-    EXPECT_EQ(TakeFrame(bar->effect, 120), std::nullopt);
+    EXPECT_EQ(TakeFrame(bar, 120), std::nullopt);
     TarvexVaskSetLedPositions(&block);
-    EXPECT_EQ(TakeFrame(bar->effect, 160), std::nullopt);
+    EXPECT_EQ(TakeFrame(bar, 160), std::nullopt);
 }
 
 TEST(ProgressBarTest, HidingABarWithoutPointsWaitsForItsPoints) {
     TarvexVaskSetLedPositions(nullptr);
     EffectHandle* bar = CreateBar({1, 2});
     TarvexVaskHideProgressBar(bar->effect);
-    EXPECT_EQ(TakeFrame(bar->effect, 0), std::nullopt);
-    EXPECT_EQ(TakeFrame(bar->effect, 40), std::nullopt);
+    EXPECT_EQ(TakeFrame(bar, 0), std::nullopt);
+    EXPECT_EQ(TakeFrame(bar, 40), std::nullopt);
 
     TarvexVaskSetLedPositions(&FourInARow());
-    EXPECT_THAT(TakeFrame(bar->effect, 80), Optional(ElementsAre(Black(1), Black(2))));
-    EXPECT_EQ(TakeFrame(bar->effect, 120), std::nullopt);
+    EXPECT_THAT(TakeFrame(bar, 80), Optional(ElementsAre(Black(1), Black(2))));
+    EXPECT_EQ(TakeFrame(bar, 120), std::nullopt);
 }
 
 TEST(ProgressBarTest, ShowsNothingWithoutPositionsAndOneRecordPerPointOnceThereAre) {
     TarvexVaskSetLedPositions(nullptr);
     EffectHandle* bar = CreateBar({4, 3, 2, 1});
-    EXPECT_EQ(TakeFrame(bar->effect, 0), std::nullopt);
+    EXPECT_EQ(TakeFrame(bar, 0), std::nullopt);
 
     TarvexVaskSetLedPositions(&FourInARow());
-    EXPECT_THAT(TakeFrame(bar->effect, 0), Optional(ElementsAre(Empty(1), Empty(2), Empty(3), Empty(4))));
+    EXPECT_THAT(TakeFrame(bar, 0), Optional(ElementsAre(Empty(1), Empty(2), Empty(3), Empty(4))));
 
     TarvexVaskSetLedPositions(nullptr);
-    EXPECT_EQ(TakeFrame(bar->effect, 0), std::nullopt);
+    EXPECT_EQ(TakeFrame(bar, 0), std::nullopt);
 }
 
 TEST(ProgressBarTest, ShowsNothingWhenNoneOfItsLedsIsPlaced) {
@@ -171,7 +171,7 @@ TEST(ProgressBarTest, ShowsNothingWhenNoneOfItsLedsIsPlaced) {
     // Neither placed by the host nor in an LED group.
     EffectHandle* bar = CreateBar({7, 500});
     TarvexVaskSetProgress(bar->effect, 100);
-    EXPECT_EQ(TakeFrame(bar->effect, 0), std::nullopt);
+    EXPECT_EQ(TakeFrame(bar, 0), std::nullopt);
 }
 
 TEST(ProgressBarTest, NewPositionsKeepTheLastPercentage) {
@@ -180,10 +180,10 @@ TEST(ProgressBarTest, NewPositionsKeepTheLastPercentage) {
     TarvexVaskSetLedPositions(&FourInARow());
     EffectHandle* bar = CreateBar({1, 2, 3, 4});
     TarvexVaskSetProgress(bar->effect, 60);
-    EXPECT_THAT(TakeFrame(bar->effect, 0), Optional(ElementsAre(Filled(1), Filled(2), Empty(3), Empty(4))));
+    EXPECT_THAT(TakeFrame(bar, 0), Optional(ElementsAre(Filled(1), Filled(2), Empty(3), Empty(4))));
 
     TarvexVaskSetLedPositions(&wideBlock);
-    EXPECT_THAT(TakeFrame(bar->effect, 0), Optional(ElementsAre(Filled(1), Filled(2), Empty(3), Empty(4))));
+    EXPECT_THAT(TakeFrame(bar, 0), Optional(ElementsAre(Filled(1), Filled(2), Empty(3), Empty(4))));
 }
 
 TEST(ProgressBarTest, NewLedsKeepTheLastPercentage) {
@@ -220,7 +220,7 @@ TEST(ProgressBarTest, LedsOfAGroupTakeTheGroupsDefaultPositions) {
     EffectHandle* bar = CreateBar(group4);
     // The threshold lies 60.5 right of the leftmost centre: columns 0 to 3.
     TarvexVaskSetProgress(bar->effect, 50);
-    const auto records = TakeFrame(bar->effect, 0);
+    const auto records = TakeFrame(bar, 0);
     ASSERT_TRUE(records.has_value());
     ASSERT_EQ(records->size(), 15u);
     std::vector<int32_t> filled;
@@ -242,7 +242,7 @@ TEST(ProgressBarTest, LedPlacedByHostAndGroupGivesTwoPointsHostFirst) {
     TarvexVaskSetLedPositions(&block);
     EffectHandle* bar = CreateBar({148});
     TarvexVaskSetProgress(bar->effect, 50);
-    EXPECT_THAT(TakeFrame(bar->effect, 0), Optional(ElementsAre(Filled(148), Empty(148))));
+    EXPECT_THAT(TakeFrame(bar, 0), Optional(ElementsAre(Filled(148), Empty(148))));
 }
 
 TEST(ProgressBarTest, CreationClampsBothColoursInPlace) {
@@ -254,7 +254,7 @@ TEST(ProgressBarTest, CreationClampsBothColoursInPlace) {
     ASSERT_NE(bar, nullptr);
     EXPECT_THAT(fill, ::testing::FieldsAre(255, 0, 20));
     EXPECT_THAT(empty, ::testing::FieldsAre(0, 255, 30));
-    EXPECT_THAT(TakeFrame(bar->effect, 0), Optional(ElementsAre(LedColor{1, 0, 255, 30})));
+    EXPECT_THAT(TakeFrame(bar, 0), Optional(ElementsAre(LedColor{1, 0, 255, 30})));
 }
 
 TEST(ProgressBarTest, CreationWithoutLedsReturnsNullAndLeavesColoursAlone) {
@@ -272,10 +272,10 @@ TEST(ProgressBarTest, EffectSpecificCallsIgnoreEffectsOfTheOtherClass) {
     TarvexVaskSetLedPositions(&FourInARow());
     EffectHandle* bar = CreateBar({1, 2, 3, 4});
     TarvexVaskSetProgress(bar->effect, 50);
-    const auto barFrame = TakeFrame(bar->effect, 0);
+    const auto barFrame = TakeFrame(bar, 0);
     RgbColor rampColor{255, 255, 255};
     TarvexVaskAddRampToGradientEffect(bar->effect, 1000, &rampColor, 1.0);
-    EXPECT_EQ(TakeFrame(bar->effect, 500), barFrame);
+    EXPECT_EQ(TakeFrame(bar, 500), barFrame);
 
     const int32_t ids[] = {1, 2};
     RgbColor start{10, 20, 30};
@@ -285,9 +285,9 @@ TEST(ProgressBarTest, EffectSpecificCallsIgnoreEffectsOfTheOtherClass) {
     TarvexVaskSetProgress(gradient->effect, 100);
     TarvexVaskHideProgressBar(gradient->effect);
     for (const int32_t timeMs : {0, 50, 100}) {
-        EXPECT_THAT(TakeFrame(gradient->effect, timeMs), Optional(::testing::SizeIs(2))) << timeMs;
+        EXPECT_THAT(TakeFrame(gradient, timeMs), Optional(::testing::SizeIs(2))) << timeMs;
     }
-    EXPECT_THAT(TakeFrame(gradient->effect, 50), Optional(ElementsAre(LedColor{1, 20, 20, 20}, LedColor{2, 20, 20, 20})));
+    EXPECT_THAT(TakeFrame(gradient, 50), Optional(ElementsAre(LedColor{1, 20, 20, 20}, LedColor{2, 20, 20, 20})));
 }
 
 TEST(ProgressBarTest, CallsOnPointersThatAreNoBarOfThisLibraryDoNothing) {

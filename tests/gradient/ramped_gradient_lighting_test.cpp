@@ -9,21 +9,17 @@
 #include <vector>
 
 #include "TarvexVask.h"
-#include "tarvex_frames.h"
+#include "support/frame_capture.h"
 
 namespace lighting {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::TakeFrame;
-
-struct Rgb {
-    int32_t r, g, b;
-};
+using test_support::TakeFrame;
 
 // The one colour of a frame in which every LED must show the same colour.
-Rgb SingleColorAt(void* effect, int32_t timeMs) {
-    const auto records = TakeFrame(effect, timeMs);
+RgbColor SingleColorAt(const EffectHandle* gradient, int32_t timeMs) {
+    const auto records = TakeFrame(gradient, timeMs);
     if (!records || records->empty()) {
         ADD_FAILURE() << "no frame at " << timeMs;
         return {-1, -1, -1};
@@ -37,40 +33,40 @@ Rgb SingleColorAt(void* effect, int32_t timeMs) {
 
 MATCHER_P3(IsRgb, r, g, b, "") { return arg.r == r && arg.g == g && arg.b == b; }
 
-void* CreateGradient(RgbColor start) {
+EffectHandle* CreateGradient(RgbColor start) {
     static const int32_t ids[] = {7, 3, 5};
     EffectHandle* handle = TarvexVaskCreateGradientEffect(3, ids, &start);
     EXPECT_NE(handle, nullptr);
-    return handle->effect;
+    return handle;
 }
 
-void AddRamp(void* effect, int32_t durationMs, RgbColor color, double power) {
-    TarvexVaskAddRampToGradientEffect(effect, durationMs, &color, power);
+void AddRamp(const EffectHandle* gradient, int32_t durationMs, RgbColor color, double power) {
+    TarvexVaskAddRampToGradientEffect(gradient->effect, durationMs, &color, power);
 }
 
 // Black, 1000 ms up to (255, 0, 100) linearly, 500 ms back to black with
 // power 2.
-void* CreateExampleGradient() {
-    void* effect = CreateGradient({0, 0, 0});
-    AddRamp(effect, 1000, {255, 0, 100}, 1.0);
-    AddRamp(effect, 500, {0, 0, 0}, 2.0);
-    return effect;
+EffectHandle* CreateExampleGradient() {
+    EffectHandle* gradient = CreateGradient({0, 0, 0});
+    AddRamp(gradient, 1000, {255, 0, 100}, 1.0);
+    AddRamp(gradient, 500, {0, 0, 0}, 2.0);
+    return gradient;
 }
 
 struct TimedColor {
     int32_t timeMs;
-    Rgb color;
+    RgbColor color;
 };
 
 TEST(RampedGradientTest, ExampleTimelineGivesTheColourOfEachMoment) {
-    void* effect = CreateExampleGradient();
+    EffectHandle* gradient = CreateExampleGradient();
     const TimedColor expected[] = {
         {0, {0, 0, 0}},         {250, {64, 0, 25}},   {500, {128, 0, 50}}, {1000, {255, 0, 100}},
         {1250, {191, 0, 75}},   {1499, {1, 0, 0}},    {1500, {0, 0, 0}},   {1750, {64, 0, 25}},
         {3000, {0, 0, 0}},      {2500, {255, 0, 100}},
     };
     for (const TimedColor& row : expected) {
-        EXPECT_THAT(SingleColorAt(effect, row.timeMs), IsRgb(row.color.r, row.color.g, row.color.b))
+        EXPECT_THAT(SingleColorAt(gradient, row.timeMs), IsRgb(row.color.r, row.color.g, row.color.b))
             << "at " << row.timeMs << " ms";
     }
 }
@@ -80,23 +76,23 @@ TEST(RampedGradientTest, FrameHasOneRecordPerLedInAscendingIdOrder) {
     RgbColor start{10, 20, 30};
     EffectHandle* handle = TarvexVaskCreateGradientEffect(4, ids, &start);
     ASSERT_NE(handle, nullptr);
-    AddRamp(handle->effect, 100, {10, 20, 30}, 1.0);
-    EXPECT_THAT(TakeFrame(handle->effect, 40),
+    AddRamp(handle, 100, {10, 20, 30}, 1.0);
+    EXPECT_THAT(TakeFrame(handle, 40),
                 ::testing::Optional(ElementsAre(LedColor{2, 10, 20, 30}, LedColor{4, 10, 20, 30},
                                                 LedColor{9, 10, 20, 30})));
 }
 
 TEST(RampedGradientTest, HalvesRoundAwayFromZeroInBothDirections) {
     // Red rises 0 to 255, green falls 255 to 0: at f = 0.5 both are x.5.
-    void* effect = CreateGradient({0, 255, 0});
-    AddRamp(effect, 1000, {255, 0, 0}, 1.0);
-    EXPECT_THAT(SingleColorAt(effect, 500), IsRgb(128, 127, 0));
+    EffectHandle* gradient = CreateGradient({0, 255, 0});
+    AddRamp(gradient, 1000, {255, 0, 0}, 1.0);
+    EXPECT_THAT(SingleColorAt(gradient, 500), IsRgb(128, 127, 0));
 }
 
 struct PowerCase {
     double power;
     int32_t timeMs;
-    Rgb color;
+    RgbColor color;
 };
 
 class RampPowerTest : public ::testing::TestWithParam<PowerCase> {};
@@ -105,9 +101,9 @@ class RampPowerTest : public ::testing::TestWithParam<PowerCase> {};
 // green stays, blue falls.
 TEST_P(RampPowerTest, EasesTheSegmentAndKeepsEveryChannelInRange) {
     const PowerCase& c = GetParam();
-    void* effect = CreateGradient({0, 50, 200});
-    AddRamp(effect, 1000, {100, 50, 0}, c.power);
-    EXPECT_THAT(SingleColorAt(effect, c.timeMs), IsRgb(c.color.r, c.color.g, c.color.b));
+    EffectHandle* gradient = CreateGradient({0, 50, 200});
+    AddRamp(gradient, 1000, {100, 50, 0}, c.power);
+    EXPECT_THAT(SingleColorAt(gradient, c.timeMs), IsRgb(c.color.r, c.color.g, c.color.b));
 }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -152,30 +148,30 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RampedGradientTest, PowerZeroOnTheLastRampIsAStepToItsColour) {
-    void* effect = CreateGradient({0, 0, 0});
-    AddRamp(effect, 1000, {255, 0, 100}, 1.0);
-    AddRamp(effect, 500, {0, 0, 0}, 0.0);
+    EffectHandle* gradient = CreateGradient({0, 0, 0});
+    AddRamp(gradient, 1000, {255, 0, 100}, 1.0);
+    AddRamp(gradient, 500, {0, 0, 0}, 0.0);
     for (const int32_t timeMs : {1000, 1250, 1499}) {
-        EXPECT_THAT(SingleColorAt(effect, timeMs), IsRgb(0, 0, 0)) << "at " << timeMs << " ms";
+        EXPECT_THAT(SingleColorAt(gradient, timeMs), IsRgb(0, 0, 0)) << "at " << timeMs << " ms";
     }
-    EXPECT_THAT(SingleColorAt(effect, 999), IsRgb(255, 0, 100));
+    EXPECT_THAT(SingleColorAt(gradient, 999), IsRgb(255, 0, 100));
 }
 
 TEST(RampedGradientTest, ShowsNothingUntilARampWithAPositiveDurationIsAdded) {
-    void* effect = CreateGradient({10, 20, 30});
-    EXPECT_EQ(TakeFrame(effect, 0), std::nullopt);
-    EXPECT_EQ(TakeFrame(effect, 5000), std::nullopt);
+    EffectHandle* gradient = CreateGradient({10, 20, 30});
+    EXPECT_EQ(TakeFrame(gradient, 0), std::nullopt);
+    EXPECT_EQ(TakeFrame(gradient, 5000), std::nullopt);
 
     for (const int32_t duration : {0, -50, std::numeric_limits<int32_t>::min()}) {
         RgbColor color{300, -4, 12};
-        TarvexVaskAddRampToGradientEffect(effect, duration, &color, 1.0);
+        TarvexVaskAddRampToGradientEffect(gradient->effect, duration, &color, 1.0);
         EXPECT_THAT(color, IsRgb(255, 0, 12)) << "duration " << duration;
-        EXPECT_EQ(TakeFrame(effect, 0), std::nullopt) << "duration " << duration;
+        EXPECT_EQ(TakeFrame(gradient, 0), std::nullopt) << "duration " << duration;
     }
 
-    AddRamp(effect, 1, {0, 0, 0}, 1.0);
-    EXPECT_THAT(SingleColorAt(effect, 0), IsRgb(10, 20, 30));
-    EXPECT_THAT(SingleColorAt(effect, 1), IsRgb(10, 20, 30));
+    AddRamp(gradient, 1, {0, 0, 0}, 1.0);
+    EXPECT_THAT(SingleColorAt(gradient, 0), IsRgb(10, 20, 30));
+    EXPECT_THAT(SingleColorAt(gradient, 1), IsRgb(10, 20, 30));
 }
 
 TEST(RampedGradientTest, RampOfZeroDurationChangesNeitherDurationNorRamps) {

@@ -4,12 +4,12 @@
 #include <thread>
 
 #include "TarvexVask.h"
-#include "tarvex_frames.h"
+#include "support/frame_capture.h"
 
 namespace lighting {
 namespace {
 
-using testing::TakeFrame;
+using test_support::TakeFrame;
 
 constexpr int kRounds = 2000;
 
@@ -26,7 +26,7 @@ TEST(TarvexVaskConcurrencyTest, RampsAddedWhileFramesArePulled) {
     std::atomic<bool> sawBadFrame{false};
     std::thread frames([&] {
         for (int i = 0; i < kRounds; ++i) {
-            const auto records = TakeFrame(handle->effect, i * 7);
+            const auto records = TakeFrame(handle, i * 7);
             if (!records || records->size() != 3) {
                 sawBadFrame = true;
             }
@@ -54,7 +54,7 @@ TEST(TarvexVaskConcurrencyTest, ProgressPositionsAndHidingWhileFramesArePulled) 
     std::atomic<bool> sawBadFrame{false};
     std::thread frames([&] {
         for (int i = 0; i < kRounds; ++i) {
-            const auto records = TakeFrame(handle->effect, i);
+            const auto records = TakeFrame(handle, i);
             if (records && records->size() != 2) {
                 sawBadFrame = true;
             }

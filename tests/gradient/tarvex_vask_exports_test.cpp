@@ -3,12 +3,12 @@
 
 #include "TarvexVask.h"
 #include "gradient/ramped_gradient_lighting.h"
-#include "tarvex_frames.h"
+#include "support/frame_capture.h"
 
 namespace lighting {
 namespace {
 
-using testing::TakeFrame;
+using test_support::TakeFrame;
 
 const int32_t kIds[] = {1, 2};
 
@@ -61,14 +61,14 @@ TEST(TarvexVaskExportsTest, CreationClampsTheStartColourInPlace) {
     EXPECT_EQ(start.g, 0);
     EXPECT_EQ(start.b, 12);
     TarvexVaskAddRampToGradientEffect(handle->effect, 10, &end, 1.0);
-    EXPECT_THAT(TakeFrame(handle->effect, 0), ::testing::Optional(::testing::ElementsAre(
+    EXPECT_THAT(TakeFrame(handle, 0), ::testing::Optional(::testing::ElementsAre(
                                                    LedColor{1, 255, 0, 12}, LedColor{2, 255, 0, 12})));
 }
 
 TEST(TarvexVaskExportsTest, NegativeTimeGivesNullForARegisteredEffect) {
     EffectHandle* handle = CreateRampedGradient();
     EXPECT_EQ(TarvexVaskGetFrame(handle->effect, -1), nullptr);
-    EXPECT_NE(TakeFrame(handle->effect, 0), std::nullopt);
+    EXPECT_NE(TakeFrame(handle, 0), std::nullopt);
 }
 
 TEST(TarvexVaskExportsTest, PointersThatAreNoEffectOfThisLibraryGiveNullAndChangeNothing) {
@@ -97,7 +97,7 @@ TEST(TarvexVaskExportsTest, FreeFrameIgnoresNull) { TarvexVaskFreeFrame(nullptr)
 TEST(TarvexVaskExportsTest, NullPositionsLeaveGradientsShowing) {
     EffectHandle* handle = CreateRampedGradient();
     TarvexVaskSetLedPositions(nullptr);
-    EXPECT_THAT(TakeFrame(handle->effect, 500), ::testing::Optional(::testing::SizeIs(2)));
+    EXPECT_THAT(TakeFrame(handle, 500), ::testing::Optional(::testing::SizeIs(2)));
 }
 
 }  // namespace

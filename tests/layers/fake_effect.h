@@ -10,7 +10,7 @@
 
 #include "LightingBoundary.h"
 
-namespace lighting::layers::testing {
+namespace lighting::test_support {
 
 // Frames made by FakeEffect and not yet freed, over all fake effects.
 inline std::atomic<int> liveFakeFrames{0};
@@ -102,4 +102,4 @@ private:
     EffectHandle handle_{this, &FakeEffect::GetFrame, &FakeEffect::FreeFrame};
 };
 
-}  // namespace lighting::layers::testing
+}  // namespace lighting::test_support

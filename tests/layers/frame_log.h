@@ -10,7 +10,7 @@
 
 #include "TarvexLayers.h"
 
-namespace lighting::layers::testing {
+namespace lighting::test_support {
 
 // One call of the SetColorsCallback.
 struct SentFrame {
@@ -128,4 +128,4 @@ inline GlobalFrameLog hostPlayerLog = new FrameLog;
 
 inline void InitializeHostPlayer() { TarvexLayersInitialize(&ReceiveInto<&hostPlayerLog>); }
 
-}  // namespace lighting::layers::testing
+}  // namespace lighting::test_support

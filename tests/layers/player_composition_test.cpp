@@ -11,10 +11,10 @@
 namespace lighting::layers {
 namespace {
 
-using testing::FakeEffect;
-using testing::Ms;
-using testing::Rgb;
-using testing::TickedPlayerTest;
+using test_support::FakeEffect;
+using test_support::Ms;
+using test_support::Led;
+using test_support::TickedPlayerTest;
 
 constexpr int32_t kLed = 7;
 
@@ -51,31 +51,31 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, CompositionTest,
     ::testing::Values(
         CompositionCase{"SameLayerAverages",
-                        {{2, {Rgb(kLed, 255, 0, 0)}}, {2, {Rgb(kLed, 0, 0, 255)}}},
-                        Rgb(kLed, 127, 0, 127)},
+                        {{2, {Led(kLed, 255, 0, 0)}}, {2, {Led(kLed, 0, 0, 255)}}},
+                        Led(kLed, 127, 0, 127)},
         CompositionCase{"ThreeOnOneLayerAverage",
-                        {{4, {Rgb(kLed, 255, 0, 0)}}, {4, {Rgb(kLed, 0, 255, 0)}}, {4, {Rgb(kLed, 0, 0, 255)}}},
-                        Rgb(kLed, 85, 85, 85)},
+                        {{4, {Led(kLed, 255, 0, 0)}}, {4, {Led(kLed, 0, 255, 0)}}, {4, {Led(kLed, 0, 0, 255)}}},
+                        Led(kLed, 85, 85, 85)},
         CompositionCase{"HigherLayerWinsWhicheverPlayedFirst",
-                        {{2, {Rgb(kLed, 255, 0, 0)}}, {5, {Rgb(kLed, 0, 255, 0)}}},
-                        Rgb(kLed, 0, 255, 0)},
+                        {{2, {Led(kLed, 255, 0, 0)}}, {5, {Led(kLed, 0, 255, 0)}}},
+                        Led(kLed, 0, 255, 0)},
         CompositionCase{"BlackOnAHigherLayerIsTransparent",
-                        {{5, {Rgb(kLed, 0, 0, 0)}}, {2, {Rgb(kLed, 255, 0, 0)}}},
-                        Rgb(kLed, 255, 0, 0)},
+                        {{5, {Led(kLed, 0, 0, 0)}}, {2, {Led(kLed, 255, 0, 0)}}},
+                        Led(kLed, 255, 0, 0)},
         CompositionCase{"OneFrameReportingAnLedTwiceAverages",
-                        {{2, {Rgb(kLed, 200, 0, 0), Rgb(kLed, 100, 50, 0)}}},
-                        Rgb(kLed, 150, 25, 0)},
-        CompositionCase{"AverageTruncates", {{1, {Rgb(kLed, 1, 1, 1), Rgb(kLed, 2, 2, 4)}}}, Rgb(kLed, 1, 1, 2)},
+                        {{2, {Led(kLed, 200, 0, 0), Led(kLed, 100, 50, 0)}}},
+                        Led(kLed, 150, 25, 0)},
+        CompositionCase{"AverageTruncates", {{1, {Led(kLed, 1, 1, 1), Led(kLed, 2, 2, 4)}}}, Led(kLed, 1, 1, 2)},
         CompositionCase{"NegativeLayerPlaysAsZero",
-                        {{-7, {Rgb(kLed, 255, 0, 0)}}, {0, {Rgb(kLed, 0, 0, 255)}}},
-                        Rgb(kLed, 127, 0, 127)},
+                        {{-7, {Led(kLed, 255, 0, 0)}}, {0, {Led(kLed, 0, 0, 255)}}},
+                        Led(kLed, 127, 0, 127)},
         CompositionCase{"NegativeLayerLiesBelowLayerOne",
-                        {{1, {Rgb(kLed, 0, 0, 255)}}, {-7, {Rgb(kLed, 255, 0, 0)}}},
-                        Rgb(kLed, 0, 0, 255)},
+                        {{1, {Led(kLed, 0, 0, 255)}}, {-7, {Led(kLed, 255, 0, 0)}}},
+                        Led(kLed, 0, 0, 255)},
         CompositionCase{"LargestLayerLiesOnTop",
-                        {{INT32_MAX, {Rgb(kLed, 0, 255, 0)}}, {INT32_MAX - 1, {Rgb(kLed, 255, 0, 0)}}},
-                        Rgb(kLed, 0, 255, 0)},
-        CompositionCase{"OnlyBlackSendsBlack", {{3, {Rgb(kLed, 0, 0, 0)}}}, Rgb(kLed, 0, 0, 0)}),
+                        {{INT32_MAX, {Led(kLed, 0, 255, 0)}}, {INT32_MAX - 1, {Led(kLed, 255, 0, 0)}}},
+                        Led(kLed, 0, 255, 0)},
+        CompositionCase{"OnlyBlackSendsBlack", {{3, {Led(kLed, 0, 0, 0)}}}, Led(kLed, 0, 0, 0)}),
     [](const ::testing::TestParamInfo<CompositionCase>& info) { return info.param.name; });
 
 // Records the order in which the effects are asked for frames.
@@ -164,9 +164,9 @@ TEST_F(ElapsedTimeTest, ClockReadingsFarApartWrapInsteadOfOverflowing) {
 using LedSetTest = TickedPlayerTest;
 
 TEST_F(LedSetTest, EveryLedEverReportedIsSentWhileAnythingPlays) {
-    FakeEffect once({Rgb(1, 10, 20, 30)});
-    FakeEffect darkOnly({Rgb(9, 0, 0, 0)});
-    FakeEffect lasting({Rgb(2, 5, 5, 5)});
+    FakeEffect once({Led(1, 10, 20, 30)});
+    FakeEffect darkOnly({Led(9, 0, 0, 0)});
+    FakeEffect lasting({Led(2, 5, 5, 5)});
     LayerEntry* first = Play(once, 1);
     Play(darkOnly, 1);
     Play(lasting, 0);
@@ -194,7 +194,7 @@ TEST_F(LedSetTest, NothingPlayedSendsNothing) {
 
 TEST_F(LedSetTest, EmptyFramesKeepTheirPlayAndAreStillHandedBack) {
     FakeEffect empty;
-    FakeEffect negative({Rgb(3, 1, 1, 1)});
+    FakeEffect negative({Led(3, 1, 1, 1)});
     negative.SetCount(-3);
     Play(empty, 0);
     Play(negative, 4);
@@ -210,8 +210,8 @@ TEST_F(LedSetTest, EmptyFramesKeepTheirPlayAndAreStillHandedBack) {
 
 TEST(LedAccumulatorTest, SumsWrapAsUnsignedAndTheAverageTruncates) {
     LedAccumulator accumulator(4);
-    accumulator.Add(Rgb(4, INT32_MAX, 3, 0), 1);
-    accumulator.Add(Rgb(4, INT32_MAX, 4, 1), 1);
+    accumulator.Add(Led(4, INT32_MAX, 3, 0), 1);
+    accumulator.Add(Led(4, INT32_MAX, 4, 1), 1);
     const LedColor average = accumulator.ComputeAverage();
     EXPECT_EQ(average.ledId, 4);
     EXPECT_EQ(average.r, INT32_MAX);
@@ -221,10 +221,10 @@ TEST(LedAccumulatorTest, SumsWrapAsUnsignedAndTheAverageTruncates) {
 
 TEST(LedAccumulatorTest, ResetForgetsTheLayerAndTheSums) {
     LedAccumulator accumulator(4);
-    accumulator.Add(Rgb(4, 200, 0, 0), 9);
+    accumulator.Add(Led(4, 200, 0, 0), 9);
     accumulator.Reset();
     EXPECT_EQ(accumulator.ComputeAverage().r, 0);
-    accumulator.Add(Rgb(4, 0, 0, 60), 1);
+    accumulator.Add(Led(4, 0, 0, 60), 1);
     const LedColor single = accumulator.ComputeAverage();
     EXPECT_EQ(single.r, 0);
     EXPECT_EQ(single.b, 60);

@@ -6,18 +6,18 @@
 
 #include "OrvoVask.h"
 #include "TarvexLayers.h"
-#include "effects/effect_frames.h"
 #include "layers/frame_log.h"
+#include "support/frame_capture.h"
 #include "support/grid_layout.h"
 
 namespace lighting {
 namespace {
 
-using testing::GridLayout;
-using testing::GridLedsInRows;
-using testing::TakeFrame;
-using layers::testing::hostPlayerLog;
-using layers::testing::InitializeHostPlayer;
+using test_support::GridLayout;
+using test_support::GridLedsInRows;
+using test_support::TakeFrame;
+using test_support::hostPlayerLog;
+using test_support::InitializeHostPlayer;
 
 // Run under ThreadSanitizer: the player's thread computes frames of the
 // random-colour effects while this thread pulls frames of the same effects
@@ -49,7 +49,7 @@ TEST(PlayerConcurrencyTest, PlayedRandomColourEffectsAlsoPulledByTheHost) {
     bool reached = false;
     for (int32_t t = 0; !reached && std::chrono::steady_clock::now() < deadline; t += 40) {
         for (EffectHandle* handle : handles) {
-            EXPECT_TRUE(TakeFrame(handle->effect, t).has_value());
+            EXPECT_TRUE(TakeFrame(handle, t).has_value());
         }
         OrvoVaskSetLedPositions(&GridLayout());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -8,12 +8,12 @@
 namespace lighting::layers {
 namespace {
 
-using testing::FakeEffect;
-using testing::Ms;
-using testing::Rgb;
-using testing::SentFrame;
-using testing::TickedPlayerTest;
-using testing::tickedPlayerLog;
+using test_support::FakeEffect;
+using test_support::Ms;
+using test_support::Led;
+using test_support::SentFrame;
+using test_support::TickedPlayerTest;
+using test_support::tickedPlayerLog;
 
 using StopTest = TickedPlayerTest;
 
@@ -27,7 +27,7 @@ bool AllBlack(const SentFrame& frame) {
 }
 
 TEST_F(StopTest, StoppingTheOnlyPlaySendsOneBlackFrameThenNothing) {
-    FakeEffect effect({Rgb(1, 255, 0, 0), Rgb(2, 0, 9, 0)});
+    FakeEffect effect({Led(1, 255, 0, 0), Led(2, 0, 9, 0)});
     LayerEntry* play = Play(effect, 3);
     const auto playing = Tick();
     ASSERT_TRUE(playing);
@@ -45,7 +45,7 @@ TEST_F(StopTest, StoppingTheOnlyPlaySendsOneBlackFrameThenNothing) {
 }
 
 TEST_F(StopTest, StopOfAHandlePlayedTwiceOnALayerRemovesTheEarlierPlay) {
-    FakeEffect effect({Rgb(1, 1, 1, 1)});
+    FakeEffect effect({Led(1, 1, 1, 1)});
     Play(effect, 5);  // A
     now += Ms(1000);
     LayerEntry* b = Play(effect, 5);
@@ -67,7 +67,7 @@ TEST_F(StopTest, StopOfAHandlePlayedTwiceOnALayerRemovesTheEarlierPlay) {
 }
 
 TEST_F(StopTest, StopMatchesTheLayerAsWellAsTheHandle) {
-    FakeEffect effect({Rgb(1, 1, 1, 1)});
+    FakeEffect effect({Led(1, 1, 1, 1)});
     Play(effect, 1);
     LayerEntry* upper = Play(effect, 2);
     player.Stop(upper);
@@ -81,9 +81,9 @@ TEST_F(StopTest, StopMatchesTheLayerAsWellAsTheHandle) {
 }
 
 TEST_F(StopTest, RepeatedAndStaleStopsRemoveNothingMore) {
-    FakeEffect gone({Rgb(1, 50, 0, 0)});
-    FakeEffect ended({Rgb(2, 60, 0, 0)});
-    FakeEffect staying({Rgb(3, 70, 0, 0)});
+    FakeEffect gone({Led(1, 50, 0, 0)});
+    FakeEffect ended({Led(2, 60, 0, 0)});
+    FakeEffect staying({Led(3, 70, 0, 0)});
     LayerEntry* goneTwice = Play(gone, 1);
     LayerEntry* endedPlay = Play(ended, 1);
     Play(staying, 1);
@@ -105,7 +105,7 @@ TEST_F(StopTest, RepeatedAndStaleStopsRemoveNothingMore) {
 }
 
 TEST_F(StopTest, PlayQueuedTwiceInOneTickDoesNotTakeALaterPlayOfItsHandle) {
-    FakeEffect effect({Rgb(1, 9, 9, 9)});
+    FakeEffect effect({Led(1, 9, 9, 9)});
     effect.GiveNullFrom(100);
     LayerEntry* first = Play(effect, 1);
     now += Ms(50);
@@ -122,7 +122,7 @@ TEST_F(StopTest, PlayQueuedTwiceInOneTickDoesNotTakeALaterPlayOfItsHandle) {
 }
 
 TEST_F(StopTest, LastPlayEndingOnANullFrameSendsItsTickThenOneBlackFrame) {
-    FakeEffect effect({Rgb(4, 30, 0, 0)});
+    FakeEffect effect({Led(4, 30, 0, 0)});
     FakeEffect empty;
     Play(effect, 1);
     ASSERT_TRUE(Tick());
@@ -192,8 +192,8 @@ TEST_F(StopTest, NullHandleAndNullStopAreIgnored) {
 }
 
 TEST_F(StopTest, CallbackMayPlayAndStopEffects) {
-    FakeEffect first({Rgb(5, 10, 0, 0)});
-    FakeEffect second({Rgb(5, 0, 20, 0)});
+    FakeEffect first({Led(5, 10, 0, 0)});
+    FakeEffect second({Led(5, 0, 20, 0)});
     LayerEntry* firstPlay = Play(first, 1);
     bool swapped = false;
     tickedPlayerLog->OnFrame([&](const SentFrame&) {

@@ -18,7 +18,7 @@
 namespace lighting::layers {
 namespace {
 
-using testing::FakeEffect;
+using test_support::FakeEffect;
 
 // A bound on a wait for the next 40 ms tick, not a measure.
 constexpr auto kTickPatience = std::chrono::seconds(2);

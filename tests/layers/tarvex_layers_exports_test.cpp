@@ -13,13 +13,13 @@
 namespace lighting::layers {
 namespace {
 
-using testing::FrameLog;
-using testing::GlobalFrameLog;
-using testing::hostPlayerLog;
-using testing::InitializeHostPlayer;
-using testing::kPatience;
-using testing::ReceiveInto;
-using testing::SentFrame;
+using test_support::FrameLog;
+using test_support::GlobalFrameLog;
+using test_support::hostPlayerLog;
+using test_support::InitializeHostPlayer;
+using test_support::kPatience;
+using test_support::ReceiveInto;
+using test_support::SentFrame;
 
 GlobalFrameLog ignoredLog = new FrameLog;
 

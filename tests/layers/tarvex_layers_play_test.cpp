@@ -12,9 +12,9 @@
 namespace lighting {
 namespace {
 
-using layers::testing::hostPlayerLog;
-using layers::testing::InitializeHostPlayer;
-using layers::testing::SentFrame;
+using test_support::hostPlayerLog;
+using test_support::InitializeHostPlayer;
+using test_support::SentFrame;
 
 // What the player asked of the watched effect: frames pass through to
 // TarvexVask and are counted on the player's thread.

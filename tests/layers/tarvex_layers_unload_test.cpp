@@ -12,12 +12,12 @@
 namespace lighting::layers {
 namespace {
 
-using testing::FakeEffect;
-using testing::FrameLog;
-using testing::GlobalFrameLog;
-using testing::liveFakeFrames;
-using testing::ReceiveInto;
-using testing::SentFrame;
+using test_support::FakeEffect;
+using test_support::FrameLog;
+using test_support::GlobalFrameLog;
+using test_support::liveFakeFrames;
+using test_support::ReceiveInto;
+using test_support::SentFrame;
 
 GlobalFrameLog loadedLog = new FrameLog;
 GlobalFrameLog secondLog = new FrameLog;

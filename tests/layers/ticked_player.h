@@ -9,13 +9,13 @@
 #include "frame_log.h"
 #include "layers/player.h"
 
-namespace lighting::layers::testing {
+namespace lighting::test_support {
 
 inline GlobalFrameLog tickedPlayerLog = new FrameLog;
 
-constexpr int64_t Ms(int64_t ms) { return ms * kClockUnitsPerMs; }
+constexpr int64_t Ms(int64_t ms) { return ms * layers::kClockUnitsPerMs; }
 
-constexpr LedColor Rgb(int32_t ledId, int32_t r, int32_t g, int32_t b) { return LedColor{ledId, r, g, b}; }
+constexpr LedColor Led(int32_t ledId, int32_t r, int32_t g, int32_t b) { return LedColor{ledId, r, g, b}; }
 
 // A Player ticked by hand on a clock the test sets.
 class TickedPlayerTest : public ::testing::Test {
@@ -39,10 +39,10 @@ protected:
         return frames.back();
     }
 
-    LayerEntry* Play(const FakeEffect& effect, int32_t layer) { return player.Play(effect.Handle(), layer); }
+    layers::LayerEntry* Play(const FakeEffect& effect, int32_t layer) { return player.Play(effect.Handle(), layer); }
 
     int64_t now = Ms(1'000'000);
-    Player player{[this] { return now; }, &ReceiveInto<&tickedPlayerLog>};
+    layers::Player player{[this] { return now; }, &ReceiveInto<&tickedPlayerLog>};
 };
 
-}  // namespace lighting::layers::testing
+}  // namespace lighting::test_support

@@ -9,7 +9,7 @@
 
 #include "core/random_color.h"
 
-namespace lighting::testing {
+namespace lighting::test_support {
 
 // Feeds GetRandomColor a known sequence of draws (repeated when it runs
 // out) for as long as it lives, then puts the previous source back.
@@ -42,4 +42,4 @@ private:
     RandomDraw previous_;
 };
 
-}  // namespace lighting::testing
+}  // namespace lighting::test_support

@@ -7,7 +7,7 @@
 #include "LightingBoundary.h"
 #include "core/led_grid.h"
 
-namespace lighting::testing {
+namespace lighting::test_support {
 
 // Every LED of the grid as a 10 x 10 square at (10 column, 10 row): the
 // device's matrix drawn as the host would. Static, since effects keep the
@@ -39,4 +39,4 @@ inline std::vector<int32_t> GridLedsWhere(const std::set<int32_t>& rows, const s
 inline std::vector<int32_t> GridLedsInRows(const std::set<int32_t>& rows) { return GridLedsWhere(rows, {}); }
 inline std::vector<int32_t> GridLedsInColumns(const std::set<int32_t>& columns) { return GridLedsWhere({}, columns); }
 
-}  // namespace lighting::testing
+}  // namespace lighting::test_support
