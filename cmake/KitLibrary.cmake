@@ -1,11 +1,12 @@
-# One shared library of the kit, from every .cpp of the calling folder:
-# an object library <name, lower case>_objects (also linked straight into
-# the internal tests) and the shared library <name> made of it, which
-# exports only its <name>* functions and installs its public header with
-# the shared records.
+# One shared library of the kit, from the listed sources of the calling
+# folder: an object library <name, lower case>_objects (also linked
+# straight into the internal tests) and the shared library <name> made of
+# it, which exports only its <name>* functions and installs its public
+# header with the shared records.
 #
 #   lighting_add_kit_library(<name> DEFINE <building macro>
-#                            [LINK <libraries>...] [DEF_FILE <file>])
+#                            [LINK <libraries>...] [DEF_FILE <file>]
+#                            SOURCES <files>...)
 #
 # DEF_FILE is a module-definition file, used on Windows only.
 
@@ -19,12 +20,11 @@ function(lighting_exact_floating_point target scope)
 endfunction()
 
 function(lighting_add_kit_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DEFINE;DEF_FILE" "LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DEFINE;DEF_FILE" "LINK;SOURCES")
   string(TOLOWER ${name} lower)
   set(objects ${lower}_objects)
 
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${objects} OBJECT ${sources})
+  add_library(${objects} OBJECT ${arg_SOURCES})
   target_compile_definitions(${objects} PUBLIC ${arg_DEFINE})
   lighting_exact_floating_point(${objects} PUBLIC)
   target_include_directories(${objects} PUBLIC
