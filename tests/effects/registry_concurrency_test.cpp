@@ -3,12 +3,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <latch>
 #include <thread>
 #include <vector>
 
 #include "OrvoVask.h"
 #include "core/lighting.h"
+#include "support/start_line.h"
 
 namespace lighting {
 namespace {
@@ -37,11 +37,11 @@ bool IsWholeFrame(const Frame* frame, bool mayBeEmpty) {
 // Runs every task on its own thread, all released at once, and joins them.
 // Each task does a fixed amount of work, so every wait ends.
 void RunTogether(const std::vector<std::function<void()>>& tasks) {
-    std::latch start(static_cast<std::ptrdiff_t>(tasks.size()));
+    test_support::StartLine start(tasks.size());
     std::vector<std::thread> threads;
     for (const auto& task : tasks) {
         threads.emplace_back([&start, &task] {
-            start.arrive_and_wait();
+            start.ArriveAndWait();
             task();
         });
     }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <latch>
 #include <thread>
 #include <vector>
 
 #include "OrvoVask.h"
 #include "effects/wave_test_layouts.h"
+#include "support/start_line.h"
 
 namespace lighting {
 namespace {
@@ -61,9 +61,9 @@ TEST(PositionalEffectConcurrencyTest, FramesStayWholeWhileLayoutsAndKeyframesCha
     }
 
     std::atomic<int> broken{0};
-    std::latch start(3);
+    test_support::StartLine start(3);
     std::thread frames([&] {
-        start.arrive_and_wait();
+        start.ArriveAndWait();
         for (int i = 0; i < kFrames; ++i) {
             const EffectHandle* handle = handles[static_cast<std::size_t>(i) % handles.size()];
             Frame* frame = handle->getFrame(handle->effect, i);
@@ -74,14 +74,14 @@ TEST(PositionalEffectConcurrencyTest, FramesStayWholeWhileLayoutsAndKeyframesCha
         }
     });
     std::thread broadcasts([&] {
-        start.arrive_and_wait();
+        start.ArriveAndWait();
         for (int i = 0; i < kBroadcasts; ++i) {
             OrvoVaskSetLedPositions(i % 7 == 6 ? nullptr : i % 2 == 0 ? &Far().block : &Near().block);
         }
         OrvoVaskSetLedPositions(&Near().block);
     });
     std::thread points([&] {
-        start.arrive_and_wait();
+        start.ArriveAndWait();
         for (int i = 0; i < kPoints; ++i) {
             RgbColor color{i % 256, 0, 255 - i % 256};
             OrvoVaskAddPointToEffect(handles[static_cast<std::size_t>(i) % handles.size()]->effect, (i % 11) / 10.0,
