@@ -10,6 +10,7 @@
 #include <latch>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -242,6 +243,138 @@ TEST(EffectRegistryTest, AFailedRebuildLeavesTheOthersRebuiltAndIsRetriedAtTheNe
     EXPECT_EQ(failing->Layout(), &kLayoutC);
     EXPECT_TRUE(registry.WithEffect(failing, [](Lighting&) {}));
     EXPECT_EQ(failing->Layout(), &kLayoutC);
+}
+
+// Registration, lookup, frames and release, one thread at a time.
+// Numbers its instances in the order they are made and logs the order in
+// which they go. Its frame is one record: its number, the time asked and
+// how many LEDs it has.
+class CountedLighting : public Lighting {
+public:
+    static inline int made = 0;
+    static inline std::vector<int> released;
+
+    ~CountedLighting() override { released.push_back(number); }
+
+    std::vector<LedColor> GetFrame(int32_t timeMs) override {
+        return {LedColor{number, timeMs, static_cast<int32_t>(Leds().size()), 0}};
+    }
+    const LedPositions* GivenPositions() const { return Positions(); }
+
+    const int number = made++;
+};
+
+// A registered effect, its creation lock already released.
+CountedLighting* Register(EffectRegistry& registry) { return registry.CreateAndRegisterEffect<CountedLighting>().effect; }
+
+class EffectRegistryBasicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CountedLighting::made = 0;
+        CountedLighting::released.clear();
+    }
+
+    EffectRegistry registry{&NoFrame, &NoFree};
+};
+
+TEST_F(EffectRegistryBasicsTest, NewEffectComesWithItsHandleAndItsLockHeld) {
+    CreatedEffect<CountedLighting> first = registry.CreateAndRegisterEffect<CountedLighting>();
+    EXPECT_TRUE(first.lock.owns_lock());
+    first.lock.unlock();
+    const CreatedEffect<CountedLighting> second = registry.CreateAndRegisterEffect<CountedLighting>();
+
+    EXPECT_NE(first.effect, second.effect);
+    EXPECT_NE(first.handle, second.handle);
+    const std::vector<const CreatedEffect<CountedLighting>*> both = {&first, &second};
+    for (const CreatedEffect<CountedLighting>* created : both) {
+        EXPECT_EQ(created->handle->effect, created->effect);
+        EXPECT_EQ(created->handle->getFrame, &NoFrame);
+        EXPECT_EQ(created->handle->freeFrame, &NoFree);
+    }
+}
+
+TEST_F(EffectRegistryBasicsTest, FindsEveryRegisteredEffectAndNoOtherPointer) {
+    CountedLighting* first = Register(registry);
+    CountedLighting* second = Register(registry);
+    for (CountedLighting* effect : {first, second}) {
+        Lighting* reached = nullptr;
+        EXPECT_TRUE(registry.WithEffect(effect, [&](Lighting& found) { reached = &found; }));
+        EXPECT_EQ(reached, effect);
+    }
+
+    EffectRegistry other{&NoFrame, &NoFree};
+    const CreatedEffect<CountedLighting> elsewhere = other.CreateAndRegisterEffect<CountedLighting>();
+    CountedLighting unregistered;
+    const int notAnEffect = 0;
+    for (const void* stranger : {static_cast<const void*>(nullptr), static_cast<const void*>(elsewhere.handle),
+                                 static_cast<const void*>(elsewhere.effect), static_cast<const void*>(&unregistered),
+                                 static_cast<const void*>(&notAnEffect)}) {
+        bool called = false;
+        EXPECT_FALSE(registry.WithEffect(stranger, [&](Lighting&) { called = true; })) << stranger;
+        EXPECT_FALSE(called);
+        EXPECT_EQ(registry.ComputeFrame(stranger, 0), std::nullopt);
+    }
+}
+
+TEST_F(EffectRegistryBasicsTest, FrameOfARegisteredEffectIsItsOwnAtTheTimeAsked) {
+    Register(registry);
+    CountedLighting* effect = Register(registry);
+    const int32_t ids[] = {4, 7};
+    effect->SetLeds(2, ids);
+    const auto frame = registry.ComputeFrame(effect, 1234);
+    ASSERT_TRUE(frame.has_value());
+    ASSERT_EQ(frame->size(), 1u);
+    EXPECT_EQ(frame->front().ledId, effect->number);
+    EXPECT_EQ(frame->front().r, 1234);
+    EXPECT_EQ(frame->front().g, 2);
+}
+
+TEST_F(EffectRegistryBasicsTest, PositionsReachPresentEffectsAndStayForFutureOnes) {
+    EXPECT_EQ(registry.CurrentLedPositions(), nullptr);
+    const std::vector<CountedLighting*> present = {Register(registry), Register(registry), Register(registry)};
+    const LedPosition cell{1, 0.0, 0.0, 1.0, 1.0};
+    const LedPositions layout{1, &cell};
+
+    registry.SetLedPositions(&layout);
+    EXPECT_EQ(registry.CurrentLedPositions(), &layout);
+    for (const CountedLighting* effect : present) {
+        EXPECT_EQ(effect->GivenPositions(), &layout) << "effect " << effect->number;
+    }
+
+    CountedLighting* future = Register(registry);
+    EXPECT_EQ(registry.CurrentLedPositions(), &layout);
+    registry.SetLedPositions(nullptr);
+    EXPECT_EQ(registry.CurrentLedPositions(), nullptr);
+    for (const CountedLighting* effect : {present[0], present[1], present[2], future}) {
+        EXPECT_EQ(effect->GivenPositions(), nullptr) << "effect " << effect->number;
+    }
+}
+
+TEST_F(EffectRegistryBasicsTest, UnloadReleasesEffectsInRegistrationOrder) {
+    {
+        EffectRegistry unloaded{&NoFrame, &NoFree};
+        for (int i = 0; i < 4; ++i) {
+            Register(unloaded);
+        }
+        EXPECT_TRUE(CountedLighting::released.empty());
+    }
+    EXPECT_EQ(CountedLighting::released, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// Run under ThreadSanitizer: a frame asked for while the creation still
+// holds the effect's lock sees the effect as configured, whichever thread
+// comes first.
+TEST_F(EffectRegistryBasicsTest, FrameAskedForDuringConfigurationWaitsForIt) {
+    CreatedEffect<CountedLighting> created = registry.CreateAndRegisterEffect<CountedLighting>();
+    std::optional<std::vector<LedColor>> frame;
+    std::thread host([&] { frame = registry.ComputeFrame(created.effect, 0); });
+    const int32_t ids[] = {1, 2, 3};
+    created.effect->SetLeds(3, ids);
+    created.lock.unlock();
+    host.join();
+    ASSERT_TRUE(frame.has_value());
+    ASSERT_EQ(frame->size(), 1u);
+    EXPECT_EQ(frame->front().g, 3);
 }
 
 }  // namespace
