@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "OrvoVask.h"
-#include "allocation/failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "core/frame_records.h"
 #include "support/frame_capture.h"
 #include "support/reserved_address_space.h"
@@ -18,7 +18,7 @@ namespace lighting {
 namespace {
 
 using test_support::FailingAllocations;
-using test_support::LiveAllocations;
+using test_support::FailingAllocator;
 using test_support::ReservedAddressSpace;
 using test_support::TakeFrame;
 
@@ -60,9 +60,9 @@ TEST_P(AllocationFailureTest, FrameExportGivesNullAndKeepsNothingOfWhatItAllocat
     const auto expected = TakeFrame(handle, kTimeMs);
     ASSERT_TRUE(expected.has_value());
 
-    std::size_t refused = 0;
+    int64_t refused = 0;
     for (;; ++refused) {
-        const std::ptrdiff_t before = LiveAllocations();
+        const std::ptrdiff_t before = FailingAllocator::LiveBlocks();
         Frame* frame = nullptr;
         bool ranOut = false;
         {
@@ -77,10 +77,10 @@ TEST_P(AllocationFailureTest, FrameExportGivesNullAndKeepsNothingOfWhatItAllocat
             break;
         }
         EXPECT_EQ(frame, nullptr) << "from allocation " << refused;
-        EXPECT_LE(LiveAllocations(), before) << "from allocation " << refused;
+        EXPECT_LE(FailingAllocator::LiveBlocks(), before) << "from allocation " << refused;
         OrvoVaskFreeFrame(frame);
     }
-    EXPECT_GT(refused, 0u) << "the frame allocated nothing";
+    EXPECT_GT(refused, 0) << "the frame allocated nothing";
 }
 
 TEST_P(AllocationFailureTest, CreationGivesNullUntilItHasAllItNeeds) {
@@ -88,7 +88,7 @@ TEST_P(AllocationFailureTest, CreationGivesNullUntilItHasAllItNeeds) {
     ASSERT_NE(reference, nullptr);
     const auto expected = TakeFrame(reference, kTimeMs);
 
-    std::size_t refused = 0;
+    int64_t refused = 0;
     for (;; ++refused) {
         EffectHandle* handle = nullptr;
         bool ranOut = false;
@@ -104,7 +104,7 @@ TEST_P(AllocationFailureTest, CreationGivesNullUntilItHasAllItNeeds) {
         }
         EXPECT_EQ(handle, nullptr) << "from allocation " << refused;
     }
-    EXPECT_GT(refused, 0u) << "the creation allocated nothing";
+    EXPECT_GT(refused, 0) << "the creation allocated nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, AllocationFailureTest, ::testing::ValuesIn(kCreations),

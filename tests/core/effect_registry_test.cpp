@@ -7,12 +7,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <future>
-#include <latch>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "support/start_line.h"
 
 namespace lighting {
 namespace {
@@ -130,17 +131,17 @@ TEST(EffectRegistryTest, ACreationDuringABroadcastEndsWithTheNewLayout) {
 
     // Registered before the broadcast and still configuring on the old
     // layout when it starts: the broadcast waits for it, then rebuilds it.
-    std::latch configured(1);
-    std::latch release(1);
+    test_support::StartLine configured(2);
+    test_support::StartLine release(2);
     SlotLighting* early = nullptr;
     std::thread earlyCreation([&] {
         CreatedEffect<SlotLighting> made = registry.CreateAndRegisterEffect<SlotLighting>();
         made.effect->SetLedPositions(registry.CurrentLedPositions());
         early = made.effect;
-        configured.count_down();
-        release.wait();
+        configured.ArriveAndWait();
+        release.ArriveAndWait();
     });
-    configured.wait();
+    configured.ArriveAndWait();
 
     std::thread broadcast([&] { registry.SetLedPositions(&kLayoutB); });
     gate->WaitUntilEntered();
@@ -149,7 +150,7 @@ TEST(EffectRegistryTest, ACreationDuringABroadcastEndsWithTheNewLayout) {
     CreatedEffect<SlotLighting> late = registry.CreateAndRegisterEffect<SlotLighting>();
     late.effect->SetLedPositions(registry.CurrentLedPositions());
     late.lock.unlock();
-    release.count_down();
+    release.ArriveAndWait();
     earlyCreation.join();
     gate->Open();
     broadcast.join();

@@ -1,68 +1,24 @@
-// The player when memory runs out, with an operator new that fails on
-// demand. It replaces the global one of this whole test program; unarmed,
-// it allocates as usual. A sanitizer brings its own operator new, which
-// cannot be replaced: there these tests are skipped.
+// The player when memory runs out, in the test program whose operator new
+// fails on demand.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 
-#include "failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "ticked_player.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LIGHTING_SANITIZER_NEW 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define LIGHTING_SANITIZER_NEW 1
-#endif
-#endif
-
-#if !defined(LIGHTING_SANITIZER_NEW)
-namespace {
-
-void* Allocate(std::size_t size) {
-    if (lighting::layers::testing::allocationsFail) {
-        throw std::bad_alloc();
-    }
-    // malloc(0) may give null; operator new must not.
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-// Paired with free, so that a sanitizer sees matching calls.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-#endif
 
 namespace lighting::layers {
 namespace {
 
-using testing::FailingAllocations;
-using testing::FakeEffect;
-using testing::Rgb;
-using testing::TickedPlayerTest;
+using test_support::FailingAllocations;
+using test_support::FakeEffect;
+using test_support::Led;
+using test_support::TickedPlayerTest;
 
-class PlayerMemoryTest : public TickedPlayerTest {
-protected:
-    void SetUp() override {
-#if defined(LIGHTING_SANITIZER_NEW)
-        GTEST_SKIP() << "operator new belongs to the sanitizer";
-#endif
-        TickedPlayerTest::SetUp();
-    }
-};
+using PlayerMemoryTest = TickedPlayerTest;
 
 TEST_F(PlayerMemoryTest, StopWithoutMemoryStillEndsThePlay) {
-    FakeEffect effect({Rgb(1, 0, 70, 0)});
+    FakeEffect effect({Led(1, 0, 70, 0)});
     LayerEntry* play = Play(effect, 2);
     ASSERT_NE(play, nullptr);
     ASSERT_TRUE(Tick());
@@ -79,8 +35,8 @@ TEST_F(PlayerMemoryTest, StopWithoutMemoryStillEndsThePlay) {
 }
 
 TEST_F(PlayerMemoryTest, PlayWithoutMemoryInsertsNothing) {
-    FakeEffect effect({Rgb(2, 9, 0, 0)});
-    FakeEffect other({Rgb(3, 8, 0, 0)});
+    FakeEffect effect({Led(2, 9, 0, 0)});
+    FakeEffect other({Led(3, 8, 0, 0)});
     LayerEntry* earlier = Play(effect, 1);
     {
         const FailingAllocations noMemory;

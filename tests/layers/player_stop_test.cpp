@@ -144,8 +144,8 @@ TEST_F(StopTest, LastPlayEndingOnANullFrameSendsItsTickThenOneBlackFrame) {
 // after it ended.
 TEST_F(StopTest, StopThroughAHandleWhoseAddressWasReusedEndsTheNewPlay) {
     constexpr std::size_t kPlays = 32;
-    FakeEffect first({Rgb(1, 10, 0, 0)});
-    FakeEffect second({Rgb(2, 20, 0, 0)});
+    FakeEffect first({Led(1, 10, 0, 0)});
+    FakeEffect second({Led(2, 20, 0, 0)});
     // Whether an address comes back is the allocator's choice: end many
     // plays, then make as many new ones, and find one that got an old
     // address.

@@ -7,16 +7,16 @@
 namespace lighting::layers {
 namespace {
 
-using testing::FakeEffect;
-using testing::Ms;
-using testing::Rgb;
-using testing::TickedPlayerTest;
+using test_support::FakeEffect;
+using test_support::Ms;
+using test_support::Led;
+using test_support::TickedPlayerTest;
 
 using TickingTest = TickedPlayerTest;
 
 // The life of a thread that ticks only while the player has work.
 TEST_F(TickingTest, ThreadEndsOnlyOnceNothingPlaysAndTheFinalFrameWent) {
-    FakeEffect effect({Rgb(1, 5, 0, 0)});
+    FakeEffect effect({Led(1, 5, 0, 0)});
     EXPECT_TRUE(player.ClaimTicking());
     EXPECT_FALSE(player.ClaimTicking()) << "one thread at a time";
     LayerEntry* play = Play(effect, 0);
@@ -39,7 +39,7 @@ TEST_F(TickingTest, StaleStopWhileIdleKeepsTheThreadForItsFinalFrame) {
 }
 
 TEST_F(TickingTest, WithdrawnPlayLeavesTheOtherPlaysOfItsHandleInOrder) {
-    FakeEffect effect({Rgb(2, 9, 0, 0)});
+    FakeEffect effect({Led(2, 9, 0, 0)});
     LayerEntry* first = Play(effect, 3);
     now += Ms(100);
     LayerEntry* second = Play(effect, 3);

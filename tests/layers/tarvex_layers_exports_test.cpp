@@ -91,10 +91,10 @@ TEST_F(TarvexLayersExportsTest, HandleWithoutFrameOrFreeFunctionIsNotPlayed) {
     // The player goes on: a real play is still shown.
     EffectHandle* solid = SolidColor({202}, {0, 7, 0});
     ASSERT_NE(solid, nullptr);
-    const std::size_t mark = exportsLog->Count();
+    const std::size_t mark = hostPlayerLog->Count();
     TarvexLayersPlay* play = TarvexLayersPlayEffect(solid, 1);
     ASSERT_NE(play, nullptr);
-    EXPECT_TRUE(exportsLog->WaitForFrame(mark, [](const SentFrame& f) { return f.Shows(202, 0, 7, 0); }));
+    EXPECT_TRUE(hostPlayerLog->WaitForFrame(mark, [](const SentFrame& f) { return f.Shows(202, 0, 7, 0); }));
     EXPECT_TRUE(StopAndWaitForDark({play}, {202}));
 }
 

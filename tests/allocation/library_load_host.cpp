@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "OrvoVask.h"
-#include "failing_allocator.h"
+#include "support/failing_allocator.h"
 
 namespace {
 
-using lighting::testing::FailingAllocator;
+using lighting::test_support::FailingAllocator;
 
 using GetFrameFunction = Frame* (*)(void*, int32_t);
 using FreeFrameFunction = void (*)(Frame*);

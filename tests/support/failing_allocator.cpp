@@ -1,4 +1,4 @@
-#include "allocation/failing_allocator.h"
+#include "support/failing_allocator.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,12 +8,27 @@ namespace lighting::test_support {
 namespace {
 
 std::atomic<bool> armed{false};
-std::atomic<std::size_t> asked{0};
-std::atomic<std::size_t> firstRefused{0};
+std::atomic<bool> failOnce{false};
+std::atomic<int64_t> firstFailure{0};
+std::atomic<int64_t> attempts{0};
+std::atomic<bool> failed{false};
 std::atomic<std::ptrdiff_t> live{0};
 
+bool ShouldFail() noexcept {
+    if (!armed.load()) {
+        return false;
+    }
+    const int64_t index = attempts.fetch_add(1);
+    const int64_t first = firstFailure.load();
+    const bool fail = failOnce.load() ? index == first : index >= first;
+    if (fail) {
+        failed.store(true);
+    }
+    return fail;
+}
+
 void* Allocate(std::size_t size) noexcept {
-    if (armed.load() && asked.fetch_add(1) >= firstRefused.load()) {
+    if (ShouldFail()) {
         return nullptr;
     }
     // malloc underneath, so that LeakSanitizer still sees every block.
@@ -41,22 +56,27 @@ void* AllocateOrThrow(std::size_t size) {
 
 }  // namespace
 
-FailingAllocations::FailingAllocations(std::size_t failFrom) : failFrom_(failFrom) {
-    asked = 0;
-    firstRefused = failFrom;
-    armed = true;
+void FailingAllocator::FailFrom(int64_t first, bool once) {
+    armed.store(false);
+    attempts.store(0);
+    failed.store(false);
+    firstFailure.store(first);
+    failOnce.store(once);
+    armed.store(true);
 }
 
-FailingAllocations::~FailingAllocations() { armed = false; }
+void FailingAllocator::Disarm() { armed.store(false); }
 
-std::size_t FailingAllocations::Asked() const { return asked.load(); }
+int64_t FailingAllocator::Attempts() { return attempts.load(); }
 
-std::ptrdiff_t LiveAllocations() { return live.load(); }
+bool FailingAllocator::HasFailed() { return failed.load(); }
+
+std::ptrdiff_t FailingAllocator::LiveBlocks() { return live.load(); }
 
 }  // namespace lighting::test_support
 
-// The replaceable allocation functions of the whole executable; the
-// aligned forms are left to the library, which pairs them itself.
+// The replaceable allocation functions of the whole program; the aligned
+// forms are left to the C++ library, which pairs them itself.
 void* operator new(std::size_t size) { return lighting::test_support::AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return lighting::test_support::AllocateOrThrow(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return lighting::test_support::Allocate(size); }

@@ -9,12 +9,12 @@
 
 #include "OrvoVask.h"
 #include "TarvexVask.h"
-#include "failing_allocator.h"
+#include "support/failing_allocator.h"
 
 namespace lighting {
 namespace {
 
-using testing::FailingAllocator;
+using test_support::FailingAllocator;
 
 // LEDs 1 to 190 on a grid of cells scale apart, shifted by shift: two
 // scales give every positional effect different frames.
