@@ -62,9 +62,6 @@ public:
     template <class T>
     CreatedEffect<T> CreateAndRegisterEffect();
 
-    // Any pointer value may be asked about; nothing is dereferenced.
-    bool IsRegisteredEffect(const void* effect) const { return Find(effect) != nullptr; }
-
     // Calls fn(Lighting&) under the effect's lock if the effect is
     // registered. Returns whether it was. An effect whose last layout
     // change failed is rebuilt first; if that fails again the failure
