@@ -53,7 +53,7 @@ protected:
     void SetUp() override { OrvoVaskSetLedPositions(&kLayout); }
 };
 
-TEST_P(AllocationFailureTest, FrameExportGivesNullAndKeepsNothingOfWhatItAllocated) {
+TEST_P(AllocationFailureTest, FrameGivesNullAndKeepsNothing) {
     EffectHandle* handle = GetParam().create();
     ASSERT_NE(handle, nullptr);
     // Also builds whatever the effect keeps from one frame to the next.
@@ -83,7 +83,7 @@ TEST_P(AllocationFailureTest, FrameExportGivesNullAndKeepsNothingOfWhatItAllocat
     EXPECT_GT(refused, 0) << "the frame allocated nothing";
 }
 
-TEST_P(AllocationFailureTest, CreationGivesNullUntilItHasAllItNeeds) {
+TEST_P(AllocationFailureTest, CreationGivesNullUntilItHasAll) {
     const EffectHandle* reference = GetParam().create();
     ASSERT_NE(reference, nullptr);
     const auto expected = TakeFrame(reference, kTimeMs);

@@ -100,7 +100,7 @@ protected:
     const int32_t n = static_cast<int32_t>(ids.size());
 };
 
-TEST_F(BroadcastFaultTest, OrvoVaskEffectsAllTakeTheLayoutWhenOneRebuildRunsOutOfMemory) {
+TEST_F(BroadcastFaultTest, OrvoVaskEffectsTakeTheLayoutDespiteOneFailedRebuild) {
     const TwoColorParameters colors{1, {255, 0, 0}, {0, 0, 255}};
     OrvoVaskSetLedPositions(&a);
     RgbColor white{255, 255, 255};
@@ -130,7 +130,7 @@ TEST_F(BroadcastFaultTest, OrvoVaskEffectsAllTakeTheLayoutWhenOneRebuildRunsOutO
     ExpectEveryEffectFollowsEachFailedBroadcast(library, a, b);
 }
 
-TEST_F(BroadcastFaultTest, TarvexVaskEffectsAllTakeTheLayoutWhenOneRebuildRunsOutOfMemory) {
+TEST_F(BroadcastFaultTest, TarvexVaskEffectsTakeTheLayoutDespiteOneFailedRebuild) {
     TarvexVaskSetLedPositions(&a);
 
     Library library{&TarvexVaskSetLedPositions, {}};

@@ -159,7 +159,7 @@ TEST(EffectRegistryTest, ACreationDuringABroadcastEndsWithTheNewLayout) {
     EXPECT_EQ(LayoutOf(registry, late.effect), &kLayoutB);
 }
 
-TEST(EffectRegistryTest, FramesCreationsAndBroadcastsTogetherShowOneLayoutAndEndWithTheLast) {
+TEST(EffectRegistryTest, ConcurrentUseShowsOneLayoutAndEndsWithTheLast) {
     EffectRegistry registry(&NoFrame, &NoFree);
     std::vector<SlotLighting*> effects;
     for (int i = 0; i < 8; ++i) {
@@ -215,7 +215,7 @@ TEST(EffectRegistryTest, FramesCreationsAndBroadcastsTogetherShowOneLayoutAndEnd
     }
 }
 
-TEST(EffectRegistryTest, AFailedRebuildLeavesTheOthersRebuiltAndIsRetriedAtTheNextUse) {
+TEST(EffectRegistryTest, FailedRebuildIsRetriedAndSparesTheOthers) {
     EffectRegistry registry(&NoFrame, &NoFree);
     SlotLighting* before = registry.CreateAndRegisterEffect<SlotLighting>().effect;
     FailingLighting* failing = registry.CreateAndRegisterEffect<FailingLighting>().effect;

@@ -227,7 +227,7 @@ TEST(BasicColorShiftLightingTest, PositionArithmeticWrapsAtTheEndsOfTheTimeRange
     EXPECT_EQ(Channels(effect.GetFrame(600).at(0)), (Rgb{128, 0, 128}));
 }
 
-TEST(BasicColorShiftLightingTest, WithoutAnInnerEffectFramesAreEmptyAndSettersAreSafe) {
+TEST(BasicColorShiftLightingTest, WithoutInnerEffectFramesAreEmpty) {
     BasicColorShiftLighting effect;
     effect.SetLeds(3, kIds);
     effect.SetDuration(1000);

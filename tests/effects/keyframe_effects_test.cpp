@@ -46,7 +46,7 @@ void PrintTo(const RecipeCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyframeRecipeTest : public ::testing::TestWithParam<RecipeCase> {};
 
-TEST_P(KeyframeRecipeTest, ShowsTheRecipeAtItsBoundaryMilliseconds) {
+TEST_P(KeyframeRecipeTest, ShowsTheRecipeAtItsBoundaries) {
     const RecipeCase& c = GetParam();
     RgbColor color{c.color[0], c.color[1], c.color[2]};
     const EffectHandle* handle = c.create(static_cast<int32_t>(kIds.size()), kIds.data(), &color);

@@ -42,7 +42,7 @@ bool IsWhole(const Frame* frame) {
     return ids == std::vector<int32_t>{1, 2, 3, 4, 152};
 }
 
-TEST(PositionalEffectConcurrencyTest, FramesStayWholeWhileLayoutsAndKeyframesChange) {
+TEST(PositionalEffectConcurrencyTest, FramesStayWholeWhileLayoutsChange) {
     constexpr int kFrames = 1500;
     constexpr int kBroadcasts = 300;
     constexpr int kPoints = 200;

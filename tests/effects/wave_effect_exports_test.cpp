@@ -175,7 +175,7 @@ TEST(WaveArgumentsTest, ConvertsToTenthsAndMillisecondsWithoutOverflow) {
     }
 }
 
-TEST(RainbowWaveEffectExportsTest, RainbowRepeatsEveryThirtyLedUnitsFromTheOrigin) {
+TEST(RainbowWaveEffectExportsTest, RepeatsEveryThirtyLedUnits) {
     // LED unit 10, so the band is 300 wide; the LEDs are at distances 0,
     // 150, 300 and 600.
     static const test_support::Layout wide({Square(1, 5, 5), Square(2, 155, 5), Square(3, 305, 5), Square(4, 605, 5)});

@@ -129,7 +129,7 @@ TEST_F(WaveLightingTest, CentredWaveMirrorsTheBandAcrossTheCentroid) {
 // A frame colours each whole distance once and hands the colour to every
 // LED at that distance. Distances 0, 64 and 128 meet in that table, 32
 // does not; the next frame must not see this frame's colours.
-TEST_F(WaveLightingTest, LedsAtOtherDistancesNeverShareAColourInOneFrameOrAcrossFrames) {
+TEST_F(WaveLightingTest, LedsAtOtherDistancesKeepTheirOwnColours) {
     wave_.SetTransitions(test_support::RedToBlue());
     // A band 256 wide, its front at t / 10.
     wave_.SetWidth(256);

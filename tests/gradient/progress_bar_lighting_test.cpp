@@ -50,7 +50,7 @@ struct ThresholdCase {
 
 class ProgressThresholdTest : public ::testing::TestWithParam<ThresholdCase> {};
 
-TEST_P(ProgressThresholdTest, FillsTheLedsLeftOfTheThreshold) {
+TEST_P(ProgressThresholdTest, FillsLeftOfTheThreshold) {
     const ThresholdCase& c = GetParam();
     TarvexVaskSetLedPositions(&FourInARow());
     EffectHandle* bar = CreateBar({1, 2, 3, 4});
@@ -154,7 +154,7 @@ TEST(ProgressBarTest, HidingABarWithoutPointsWaitsForItsPoints) {
     EXPECT_EQ(TakeFrame(bar, 120), std::nullopt);
 }
 
-TEST(ProgressBarTest, ShowsNothingWithoutPositionsAndOneRecordPerPointOnceThereAre) {
+TEST(ProgressBarTest, NeedsPositionsThenShowsOneRecordPerPoint) {
     TarvexVaskSetLedPositions(nullptr);
     EffectHandle* bar = CreateBar({4, 3, 2, 1});
     EXPECT_EQ(TakeFrame(bar, 0), std::nullopt);

@@ -99,7 +99,7 @@ class RampPowerTest : public ::testing::TestWithParam<PowerCase> {};
 
 // One segment of 1000 ms from (0, 50, 200) to (100, 50, 0): red rises,
 // green stays, blue falls.
-TEST_P(RampPowerTest, EasesTheSegmentAndKeepsEveryChannelInRange) {
+TEST_P(RampPowerTest, EasesWithinRange) {
     const PowerCase& c = GetParam();
     EffectHandle* gradient = CreateGradient({0, 50, 200});
     AddRamp(gradient, 1000, {100, 50, 0}, c.power);

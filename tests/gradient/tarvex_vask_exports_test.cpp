@@ -71,7 +71,7 @@ TEST(TarvexVaskExportsTest, NegativeTimeGivesNullForARegisteredEffect) {
     EXPECT_NE(TakeFrame(handle, 0), std::nullopt);
 }
 
-TEST(TarvexVaskExportsTest, PointersThatAreNoEffectOfThisLibraryGiveNullAndChangeNothing) {
+TEST(TarvexVaskExportsTest, ForeignPointersGiveNullAndChangeNothing) {
     EffectHandle* handle = CreateRampedGradient();
     // A gradient of the right class that was never registered here, as an
     // effect of another library would be.

@@ -34,7 +34,7 @@ void PrintTo(const CompositionCase& c, std::ostream* os) { *os << c.name; }
 
 class CompositionTest : public TickedPlayerTest, public ::testing::WithParamInterface<CompositionCase> {};
 
-TEST_P(CompositionTest, LedShowsTheHighestNonBlackLayerAveraged) {
+TEST_P(CompositionTest, PerLed) {
     std::vector<std::unique_ptr<FakeEffect>> effects;
     for (const LayerPlay& play : GetParam().plays) {
         effects.push_back(std::make_unique<FakeEffect>(play.records));

@@ -83,7 +83,7 @@ void PlayThenExit() {
     std::exit(0);
 }
 
-TEST(TarvexLayersExitOrderDeathTest, ExitWhilePlayingStopsThePlayerBeforeEarlierExitHandlersAndStaticObjects) {
+TEST(TarvexLayersExitOrderDeathTest, StopsBeforeEarlierExitHandlersAndStatics) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(PlayThenExit(), ::testing::ExitedWithCode(0), "")
         << "code 3: the player still asked for frames while the process was tearing down";

@@ -33,7 +33,7 @@ Function Symbol(void* library, const char* name) {
     return reinterpret_cast<Function>(dlsym(library, name));
 }
 
-TEST(TarvexLayersUnloadTest, FreshPlayerIgnoresCallsUntilInitialisedAndUnloadsWhilePlaying) {
+TEST(TarvexLayersUnloadTest, FreshPlayerWaitsForInitialiseAndUnloadsWhilePlaying) {
     void* library = dlopen(TARVEXLAYERS_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     const LoadedPlayer player{Symbol<decltype(&TarvexLayersInitialize)>(library, "TarvexLayersInitialize"),

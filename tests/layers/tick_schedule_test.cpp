@@ -24,7 +24,7 @@ struct ScheduleCase {
 
 class TickScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
 
-TEST_P(TickScheduleTest, NextTickStartsOnTheFixedGridOrAtOnceAfterAnOverrun) {
+TEST_P(TickScheduleTest, Grid) {
     TickSchedule schedule(At(0));
     std::vector<int64_t> starts;
     for (const int64_t end : GetParam().tickEnds) {

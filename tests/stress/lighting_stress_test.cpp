@@ -340,7 +340,7 @@ void RunHost(int index, std::chrono::steady_clock::time_point deadline) {
     }
 }
 
-TEST(LightingStressTest, HostThreadsAndThePlayerCallbackDriveAllThreeLibrariesAtOnce) {
+TEST(LightingStressTest, HostThreadsAndCallbackDriveAllThreeLibraries) {
     const Watchdog watchdog(kWatchdogBound, [] { counters.Print(); });
     OrvoVaskSetLedPositions(&kSmallLayout);
     TarvexVaskSetLedPositions(&kSmallLayout);
