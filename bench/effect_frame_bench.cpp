@@ -1,9 +1,12 @@
 // The cost of one frame of every effect through its library's exports,
-// per LED, beside the floor that any frame of the same size pays.
+// per LED, and the blocks it allocates, beside the floor that any frame of
+// the same size pays.
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,13 +16,15 @@
 #include "bench/player_stop_bench.h"
 #include "bench/player_tick_bench.h"
 #include "bench/bench_main.h"
-#include "core/frame_records.h"
+#include "bench/counting_allocator.h"
 
 namespace lighting::bench {
 namespace {
 
 // Seconds per LED, shown as nanoseconds in the summary.
 constexpr const char* kPerLedCounter = "per_led";
+// Blocks allocated per frame, the host's frame included.
+constexpr const char* kAllocationsCounter = "allocs";
 
 benchmark::Counter PerLed(int32_t ledCount) {
     return benchmark::Counter(ledCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -34,9 +39,22 @@ TwoColorParameters RedAndBlue() { return TwoColorParameters{1, Red(), Blue()}; }
 // fixed rows and columns.
 enum class EffectClass { WholeEffect, Positional, Grid };
 
+// The most an effect may cost, as a multiple of the floor per LED, on the
+// keyboard and on 10,000 LEDs.
+struct FloorLimits {
+    double keyboard;
+    double square;
+};
+
+constexpr FloorLimits kWholeEffectLimits{2.0, 1.5};
+constexpr FloorLimits kWaveLimits{3.0, 3.0};
+constexpr FloorLimits kCompositeLimits{6.0, 6.0};
+constexpr FloorLimits kGridLimits{8.0, 8.0};
+
 struct EffectCase {
     std::string name;
     EffectClass effectClass;
+    FloorLimits limits;
     // Creates the effect over every LED of the layout, which is current.
     std::function<EffectHandle*(const BenchLayout&)> create;
     // A time at which the effect lights LEDs.
@@ -126,28 +144,28 @@ int32_t RippleTimeMs(const BenchLayout& layout) {
 
 std::vector<EffectCase> EffectCases() {
     return {
-        {"breathe", EffectClass::WholeEffect, OneColor(OrvoVaskCreateBreatheEffect), At(250)},
-        {"slow_breathe", EffectClass::WholeEffect, OneColor(OrvoVaskCreateSlowBreatheEffect), At(700)},
-        {"slow_long_breathe", EffectClass::WholeEffect, OneColor(OrvoVaskCreateSlowLongBreatheEffect), At(400)},
-        {"heartbeat", EffectClass::WholeEffect, OneColor(OrvoVaskCreateHeartbeatEffect), At(300)},
-        {"single_blink", EffectClass::WholeEffect, OneColor(OrvoVaskCreateSingleBlinkEffect), At(40)},
-        {"double_blink", EffectClass::WholeEffect, OneColor(OrvoVaskCreateDoubleBlinkEffect), At(220)},
-        {"rapid_blink", EffectClass::WholeEffect, OneColor(OrvoVaskCreateRapidBlinkEffect), At(40)},
-        {"alternating_rapid_blink", EffectClass::WholeEffect, CreateAlternatingBlink, At(40)},
-        {"off_beat", EffectClass::WholeEffect, OneColor(OrvoVaskCreateOffBeatEffect), At(120)},
-        {"rainbow_pulse", EffectClass::WholeEffect, Over(OrvoVaskCreateRainbowPulseEffect, 1), At(1000)},
-        {"solid_color", EffectClass::WholeEffect, OneColor(OrvoVaskCreateSolidColorEffect), At(0)},
-        {"color_shift", EffectClass::WholeEffect, Over(OrvoVaskCreateColorShiftEffect, 1, RedAndBlue()), At(2000)},
-        {"color_pulse", EffectClass::WholeEffect, Over(OrvoVaskCreateColorPulseEffect, 1, RedAndBlue()), At(1000)},
-        {"wave", EffectClass::Positional, CreateWave, WaveTimeMs},
-        {"rainbow_wave", EffectClass::Positional, Over(OrvoVaskCreateRainbowWaveEffect, 1, 1), At(1000)},
-        {"color_wave", EffectClass::Positional, Over(OrvoVaskCreateColorWaveEffect, 1, 1, RedAndBlue()), At(1000)},
-        {"ripple", EffectClass::Positional, CreateRipple, RippleTimeMs},
-        {"spiral_rainbow", EffectClass::Positional, Over(OrvoVaskCreateSpiralRainbowEffect, 1, 0), At(1000)},
-        {"visor", EffectClass::Grid, Over(OrvoVaskCreateVisorEffect, 1, RedAndBlue()), At(1000)},
-        {"rain", EffectClass::Grid, Over(OrvoVaskCreateRainEffect, 1, RedAndBlue()), At(1000)},
-        {"ramped_gradient", EffectClass::WholeEffect, CreateRampedGradient, At(600)},
-        {"progress_bar", EffectClass::WholeEffect, CreateProgressBar, At(0)},
+        {"breathe", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateBreatheEffect), At(250)},
+        {"slow_breathe", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateSlowBreatheEffect), At(700)},
+        {"slow_long_breathe", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateSlowLongBreatheEffect), At(400)},
+        {"heartbeat", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateHeartbeatEffect), At(300)},
+        {"single_blink", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateSingleBlinkEffect), At(40)},
+        {"double_blink", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateDoubleBlinkEffect), At(220)},
+        {"rapid_blink", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateRapidBlinkEffect), At(40)},
+        {"alternating_rapid_blink", EffectClass::WholeEffect, kWholeEffectLimits, CreateAlternatingBlink, At(40)},
+        {"off_beat", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateOffBeatEffect), At(120)},
+        {"rainbow_pulse", EffectClass::WholeEffect, kWholeEffectLimits, Over(OrvoVaskCreateRainbowPulseEffect, 1), At(1000)},
+        {"solid_color", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateSolidColorEffect), At(0)},
+        {"color_shift", EffectClass::WholeEffect, kWholeEffectLimits, Over(OrvoVaskCreateColorShiftEffect, 1, RedAndBlue()), At(2000)},
+        {"color_pulse", EffectClass::WholeEffect, kWholeEffectLimits, Over(OrvoVaskCreateColorPulseEffect, 1, RedAndBlue()), At(1000)},
+        {"wave", EffectClass::Positional, kWaveLimits, CreateWave, WaveTimeMs},
+        {"rainbow_wave", EffectClass::Positional, kWaveLimits, Over(OrvoVaskCreateRainbowWaveEffect, 1, 1), At(1000)},
+        {"color_wave", EffectClass::Positional, kCompositeLimits, Over(OrvoVaskCreateColorWaveEffect, 1, 1, RedAndBlue()), At(1000)},
+        {"ripple", EffectClass::Positional, kWaveLimits, CreateRipple, RippleTimeMs},
+        {"spiral_rainbow", EffectClass::Positional, kCompositeLimits, Over(OrvoVaskCreateSpiralRainbowEffect, 1, 0), At(1000)},
+        {"visor", EffectClass::Grid, kGridLimits, Over(OrvoVaskCreateVisorEffect, 1, RedAndBlue()), At(1000)},
+        {"rain", EffectClass::Grid, kGridLimits, Over(OrvoVaskCreateRainEffect, 1, RedAndBlue()), At(1000)},
+        {"ramped_gradient", EffectClass::WholeEffect, kWholeEffectLimits, CreateRampedGradient, At(600)},
+        {"progress_bar", EffectClass::WholeEffect, kWholeEffectLimits, CreateProgressBar, At(0)},
     };
 }
 
@@ -158,27 +176,26 @@ std::string FrameName(const EffectCase& effect, const BenchLayout& layout) {
     return "frame/" + effect.name + "/" + layout.name;
 }
 
-// What every frame pays whatever the effect: its records built in a
-// vector, copied into a new Frame, the vector freed, then the Frame.
+// What no frame can avoid: the block the host receives, holding the Frame
+// and its records, allocated, filled and freed.
 void RegisterFloor(const BenchLayout& layout) {
     benchmark::RegisterBenchmark(FloorName(layout).c_str(), [&layout](benchmark::State& state) {
         const std::vector<int32_t>& ids = layout.ids;
         for (auto _ : state) {
-            Frame* frame = nullptr;
-            {
-                std::vector<LedColor> records;
-                records.reserve(ids.size());
-                for (const int32_t id : ids) {
-                    records.push_back(LedColor{id, 255, 0, 0});
-                }
-                frame = NewFrame(records);
+            void* block = ::operator new(sizeof(Frame) + ids.size() * sizeof(LedColor));
+            auto* frame = static_cast<Frame*>(block);
+            auto* records = reinterpret_cast<LedColor*>(frame + 1);
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                records[i] = LedColor{ids[i], 255, 0, 0};
             }
-            // In the export's order: the effect's vector goes before the
-            // host frees the frame. The allocator's reuse depends on it.
+            frame->count = static_cast<int32_t>(ids.size());
+            frame->records = records;
             benchmark::DoNotOptimize(frame);
-            DeleteFrame(frame);
+            benchmark::ClobberMemory();
+            ::operator delete(block);
         }
         state.counters[kPerLedCounter] = PerLed(layout.Count());
+        state.counters[kAllocationsCounter] = 1;
     });
 }
 
@@ -186,6 +203,17 @@ struct FrameShape {
     int32_t records = 0;
     int32_t lit = 0;
 };
+
+// Counted over frames after the measured ones, so that scratch an effect
+// keeps from frame to frame is already in place, as it is in a host.
+double AllocationsPerFrame(const EffectHandle& h, int32_t timeMs) {
+    constexpr int kFrames = 100;
+    const int64_t before = AllocationCount();
+    for (int i = 0; i < kFrames; ++i) {
+        h.freeFrame(h.getFrame(h.effect, timeMs));
+    }
+    return static_cast<double>(AllocationCount() - before) / kFrames;
+}
 
 FrameShape ShapeOf(const EffectHandle& h, int32_t timeMs) {
     FrameShape shape;
@@ -223,17 +251,30 @@ void RegisterFrame(const EffectCase& effect, const BenchLayout& layout) {
         const FrameShape shape = ShapeOf(h, timeMs);
         state.counters["records"] = shape.records;
         state.counters["lit"] = shape.lit;
+        state.counters[kAllocationsCounter] = AllocationsPerFrame(h, timeMs);
     });
 }
 
-// The limit of each class, as a multiple of the floor per LED.
-double FloorMultiple(EffectClass effectClass) {
-    switch (effectClass) {
-    case EffectClass::WholeEffect: return 3.0;
-    case EffectClass::Positional: return 10.0;
-    case EffectClass::Grid: return 20.0;
-    }
-    return 0.0;
+// A random-colour colour wave's frame after a jump from 0 to the last
+// millisecond an int32 holds: the waves roll over on the frame after the
+// jump, and every wave that rolled over on the way draws its colour. A new
+// effect each time, made and jumped outside the measured time.
+void RegisterFarJump() {
+    benchmark::RegisterBenchmark("far_jump/color_wave_random", [](benchmark::State& state) {
+        const BenchLayout& layout = KeyboardLayout();
+        UseLayout(layout);
+        for (auto _ : state) {
+            state.PauseTiming();
+            const TwoColorParameters randomColors{0, Red(), Blue()};
+            EffectHandle* h = OrvoVaskCreateColorWaveEffect(layout.Count(), layout.ids.data(), 1, 1, randomColors);
+            h->freeFrame(h->getFrame(h->effect, 0));
+            h->freeFrame(h->getFrame(h->effect, std::numeric_limits<int32_t>::max()));
+            state.ResumeTiming();
+            Frame* frame = h->getFrame(h->effect, std::numeric_limits<int32_t>::max());
+            benchmark::DoNotOptimize(frame);
+            h->freeFrame(frame);
+        }
+    })->Unit(benchmark::kMillisecond)->Iterations(20);
 }
 
 }  // namespace
@@ -252,11 +293,14 @@ int main(int argc, char** argv) {
                 continue;
             }
             RegisterFrame(effect, *layout);
-            targets.push_back({FrameName(effect, *layout), FloorName(*layout), FloorMultiple(effect.effectClass)});
+            const double limit = layout == &KeyboardLayout() ? effect.limits.keyboard : effect.limits.square;
+            targets.push_back({FrameName(effect, *layout), FloorName(*layout), limit});
         }
     }
+    RegisterFarJump();
     RegisterPlayerTick();
     RegisterPlayerStops();
     SummaryReporter reporter(kPerLedCounter, 1e9, "ns/LED", std::move(targets));
+    reporter.ShowCounter(kAllocationsCounter);
     return RunBenchmarks(argc, argv, reporter);
 }

@@ -32,7 +32,13 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
             continue;
         }
         const std::string name = run.run_name.function_name;
-        const auto entry = figures_.try_emplace(name, Figures{run.family_index, "", {}}).first;
+        const auto entry = figures_.try_emplace(name, Figures{run.family_index, "", {}, {}}).first;
+        for (const std::string& shown : shownCounters_) {
+            const auto value = run.counters.find(shown);
+            if (value != run.counters.end()) {
+                entry->second.shown[shown].push_back(value->second.value);
+            }
+        }
         const auto counter = run.counters.find(figureCounter_);
         if (counter != run.counters.end()) {
             entry->second.unit = figureUnit_;
@@ -50,7 +56,15 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
 void SummaryReporter::Finalize() {
     std::ostream& out = GetOutputStream();
     out << std::fixed << std::setprecision(3);
-    out << "\n| benchmark | median | min | max | unit | runs |\n|---|---:|---:|---:|---|---:|\n";
+    out << "\n| benchmark | median | min | max | unit | runs |";
+    for (const std::string& shown : shownCounters_) {
+        out << " " << shown << " |";
+    }
+    out << "\n|---|---:|---:|---:|---|---:|";
+    for (std::size_t i = 0; i < shownCounters_.size(); ++i) {
+        out << "---:|";
+    }
+    out << "\n";
     std::vector<const std::pair<const std::string, Figures>*> inOrder;
     for (const auto& entry : figures_) {
         inOrder.push_back(&entry);
@@ -61,7 +75,15 @@ void SummaryReporter::Finalize() {
         const Figures& figures = entry->second;
         const auto [low, high] = std::minmax_element(figures.values.begin(), figures.values.end());
         out << "| " << name << " | " << Median(figures.values) << " | " << *low << " | " << *high << " | "
-            << figures.unit << " | " << figures.values.size() << " |\n";
+            << figures.unit << " | " << figures.values.size() << " |";
+        for (const std::string& shown : shownCounters_) {
+            const auto values = figures.shown.find(shown);
+            if (values != figures.shown.end()) {
+                out << " " << Median(values->second);
+            }
+            out << " |";
+        }
+        out << "\n";
     }
     bool header = false;
     for (const RatioTarget& target : targets_) {

@@ -26,6 +26,10 @@ public:
     SummaryReporter(std::string figureCounter, double counterScale, std::string figureUnit,
                     std::vector<RatioTarget> targets);
 
+    // Adds a column with the median of the counter, blank for benchmarks
+    // without it.
+    void ShowCounter(std::string counter) { shownCounters_.push_back(std::move(counter)); }
+
     void ReportRuns(const std::vector<Run>& reports) override;
     void Finalize() override;
 
@@ -35,12 +39,14 @@ private:
         int64_t family;
         std::string unit;
         std::vector<double> values;
+        std::map<std::string, std::vector<double>> shown;
     };
 
     std::string figureCounter_;
     double counterScale_;
     std::string figureUnit_;
     std::vector<RatioTarget> targets_;
+    std::vector<std::string> shownCounters_;
     std::map<std::string, Figures> figures_;
 };
 
