@@ -47,9 +47,9 @@ void EffectRegistry::Append(std::unique_ptr<RegistryEntry>& entry, std::unique_l
     entries_.push_back(std::move(entry));
 }
 
-std::optional<std::vector<LedColor>> EffectRegistry::ComputeFrame(const void* effect, int32_t timeMs) {
-    std::optional<std::vector<LedColor>> records;
-    WithEffect(effect, [&](Lighting& lighting) { records = lighting.GetFrame(timeMs); });
+std::optional<FrameRecords> EffectRegistry::ComputeFrame(const void* effect, int32_t timeMs) {
+    std::optional<FrameRecords> records;
+    WithEffect(effect, [&](Lighting& lighting) { lighting.AppendFrame(timeMs, records.emplace()); });
     return records;
 }
 

@@ -70,7 +70,7 @@ public:
     bool WithEffect(const void* effect, Fn&& fn);
 
     // The frame of a registered effect, or nothing.
-    std::optional<std::vector<LedColor>> ComputeFrame(const void* effect, int32_t timeMs);
+    std::optional<FrameRecords> ComputeFrame(const void* effect, int32_t timeMs);
 
     // Makes positions the layout of every present and future effect. An
     // effect whose rebuild fails is left to rebuild at its next use or the

@@ -10,11 +10,11 @@ Frame* ExportFrame(EffectRegistry& registry, const void* effect, int32_t timeMs,
         return nullptr;
     }
     return CallWithoutThrowing<Frame*>(nullptr, [&]() -> Frame* {
-        const auto records = registry.ComputeFrame(effect, timeMs);
-        if (!records || (records->empty() && empty == EmptyFrame::Null)) {
+        auto records = registry.ComputeFrame(effect, timeMs);
+        if (!records || (records->IsEmpty() && empty == EmptyFrame::Null)) {
             return nullptr;
         }
-        return NewFrame(*records);
+        return records->Release();
     });
 }
 

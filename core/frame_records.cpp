@@ -1,38 +1,99 @@
 #include "core/frame_records.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace lighting {
+namespace {
 
-Frame* NewFrame(std::span<const LedColor> records) noexcept {
-    if (records.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+// The records follow the Frame in its block; a Frame's alignment serves
+// them too.
+static_assert(sizeof(Frame) % alignof(LedColor) == 0);
+
+Frame* AllocateBlock(std::size_t capacity) {
+    if (capacity > (std::numeric_limits<std::size_t>::max() - sizeof(Frame)) / sizeof(LedColor)) {
+        throw std::bad_alloc();
+    }
+    return static_cast<Frame*>(::operator new(sizeof(Frame) + capacity * sizeof(LedColor)));
+}
+
+LedColor* RecordsOf(Frame* block) { return reinterpret_cast<LedColor*>(block + 1); }
+
+}  // namespace
+
+FrameRecords::~FrameRecords() { ::operator delete(block_); }
+
+FrameRecords::FrameRecords(FrameRecords&& other) noexcept
+    : block_(std::exchange(other.block_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+FrameRecords& FrameRecords::operator=(FrameRecords&& other) noexcept {
+    if (this != &other) {
+        ::operator delete(block_);
+        block_ = std::exchange(other.block_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+LedColor* FrameRecords::Data() const { return block_ == nullptr ? nullptr : RecordsOf(block_); }
+
+void FrameRecords::Reserve(std::size_t count) {
+    if (block_ != nullptr && count <= capacity_) {
+        return;
+    }
+    Frame* grown = AllocateBlock(count);
+    if (size_ > 0) {
+        std::memcpy(RecordsOf(grown), Data(), size_ * sizeof(LedColor));
+    }
+    ::operator delete(block_);
+    block_ = grown;
+    capacity_ = count;
+}
+
+LedColor& FrameRecords::Append(const LedColor& record) {
+    // A copy first: record may lie in the block that growing frees.
+    const LedColor copy = record;
+    if (block_ == nullptr || size_ == capacity_) {
+        Reserve(std::max<std::size_t>(16, capacity_ * 2));
+    }
+    LedColor* slot = Data() + size_;
+    *slot = copy;
+    ++size_;
+    return *slot;
+}
+
+Frame* FrameRecords::Release() noexcept {
+    if (size_ > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+        Clear();
         return nullptr;
     }
-    // Value-initialised, so that the padding after count is zero too.
-    Frame* frame = new (std::nothrow) Frame();
-    if (frame == nullptr) {
-        return nullptr;
-    }
-    frame->count = static_cast<int32_t>(records.size());
-    if (!records.empty()) {
-        frame->records = new (std::nothrow) LedColor[records.size()];
-        if (frame->records == nullptr) {
-            delete frame;
+    if (block_ == nullptr) {
+        block_ = static_cast<Frame*>(::operator new(sizeof(Frame), std::nothrow));
+        if (block_ == nullptr) {
             return nullptr;
         }
-        std::copy(records.begin(), records.end(), frame->records);
+        capacity_ = 0;
     }
+    Frame* frame = std::exchange(block_, nullptr);
+    // The padding after count is zeroed too: hosts see no stale bytes.
+    std::memset(static_cast<void*>(frame), 0, sizeof(Frame));
+    frame->count = static_cast<int32_t>(size_);
+    frame->records = size_ > 0 ? RecordsOf(frame) : nullptr;
+    size_ = 0;
+    capacity_ = 0;
     return frame;
 }
 
 void DeleteFrame(Frame* frame) noexcept {
-    if (frame == nullptr) {
-        return;
-    }
-    delete[] frame->records;
-    delete frame;
+    // The records live in the frame's own block.
+    ::operator delete(frame);
 }
 
 }  // namespace lighting

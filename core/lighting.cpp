@@ -15,13 +15,17 @@ void Lighting::SetLeds(int32_t count, const int32_t* ids) {
     leds_.erase(std::unique(leds_.begin(), leds_.end()), leds_.end());
 }
 
-std::vector<LedColor> FillFrame(std::span<const int32_t> ids, const RgbColor& rgb) {
-    std::vector<LedColor> records;
-    records.reserve(ids.size());
+std::vector<LedColor> Lighting::GetFrame(int32_t timeMs) {
+    FrameRecords records;
+    AppendFrame(timeMs, records);
+    return std::vector<LedColor>(records.begin(), records.end());
+}
+
+void FillFrame(std::span<const int32_t> ids, const RgbColor& rgb, FrameRecords& out) {
+    out.Reserve(out.Size() + ids.size());
     for (const int32_t id : ids) {
-        records.push_back(LedColor{id, rgb.r, rgb.g, rgb.b});
+        out.Append(LedColor{id, rgb.r, rgb.g, rgb.b});
     }
-    return records;
 }
 
 }  // namespace lighting

@@ -6,6 +6,7 @@
 
 #include "LightingBoundary.h"
 #include "core/color_transition_list.h"
+#include "core/frame_records.h"
 
 namespace lighting {
 
@@ -28,9 +29,11 @@ public:
     virtual int32_t GetDuration() const { return duration_; }
     virtual void SetTransitions(const ColorTransitionList& list) { transitions_ = list; }
     virtual ColorTransitionList GetTransitions() const { return transitions_; }
-    // One record per lit LED, in the order the host is to see them, with
-    // alpha already multiplied in.
-    virtual std::vector<LedColor> GetFrame(int32_t timeMs) = 0;
+    // Appends one record per lit LED to out, in the order the host is to
+    // see them, with alpha already multiplied in.
+    virtual void AppendFrame(int32_t timeMs, FrameRecords& out) = 0;
+    // The same records in a vector of their own.
+    std::vector<LedColor> GetFrame(int32_t timeMs);
 
 protected:
     const LedPositions* Positions() const { return positions_; }
@@ -45,7 +48,7 @@ private:
     int32_t duration_ = 0;
 };
 
-// One record per LED of ids, all in the same colour.
-std::vector<LedColor> FillFrame(std::span<const int32_t> ids, const RgbColor& rgb);
+// Appends one record per LED of ids, all in the same colour.
+void FillFrame(std::span<const int32_t> ids, const RgbColor& rgb, FrameRecords& out);
 
 }  // namespace lighting

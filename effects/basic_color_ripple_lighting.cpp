@@ -42,11 +42,13 @@ void BasicColorRippleLighting::SetLeds(int32_t count, const int32_t* ids) {
     }
 }
 
-std::vector<LedColor> BasicColorRippleLighting::GetFrame(int32_t timeMs) {
-    std::vector<LedColor> frame = FillFrame(Leds(), RgbColor{0, 0, 0});
+void BasicColorRippleLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
+    const std::size_t first = out.Size();
+    FillFrame(Leds(), RgbColor{0, 0, 0}, out);
     if (!inner_) {
-        return frame;
+        return;
     }
+    const std::span<LedColor> frame = out.Records().subspan(first);
     UpdateWaves(timeMs);
     // Newest first: a later, older wave overwrites where it is lit itself.
     for (const RippleWave& wave : waves_) {
@@ -55,7 +57,9 @@ std::vector<LedColor> BasicColorRippleLighting::GetFrame(int32_t timeMs) {
         // in id order: the entry after the last one found is tried before
         // a search.
         auto next = frame.begin();
-        for (const LedColor& record : inner_->GetFrame(wave.offsetMs)) {
+        waveRecords_.Clear();
+        inner_->AppendFrame(wave.offsetMs, waveRecords_);
+        for (const LedColor& record : waveRecords_) {
             if (record.r == 0 && record.g == 0 && record.b == 0) {
                 continue;
             }
@@ -69,7 +73,6 @@ std::vector<LedColor> BasicColorRippleLighting::GetFrame(int32_t timeMs) {
             }
         }
     }
-    return frame;
 }
 
 void BasicColorRippleLighting::UpdateWaves(int32_t timeMs) {

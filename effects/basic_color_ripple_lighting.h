@@ -28,7 +28,7 @@ public:
     // Both reach the inner wave too, which always covers the same LEDs.
     void SetLedPositions(const LedPositions* positions) override;
     void SetLeds(int32_t count, const int32_t* ids) override;
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
     // A previous inner is destroyed; handing over the effect's own inner
     // changes nothing.
@@ -50,6 +50,8 @@ private:
     int32_t previousTimeMs_ = 0;
     // Newest, with the smallest offset, first.
     std::deque<RippleWave> waves_;
+    // Scratch for one wave's records, kept so that frames reuse it.
+    FrameRecords waveRecords_;
 };
 
 }  // namespace lighting

@@ -29,17 +29,15 @@ void BasicColorShiftLighting::SetDuration(int32_t ms) {
 
 void BasicColorShiftLighting::SetInner(std::unique_ptr<Lighting> inner) { inner_ = std::move(inner); }
 
-std::vector<LedColor> BasicColorShiftLighting::GetFrame(int32_t timeMs) {
+void BasicColorShiftLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     if (!inner_) {
-        return {};
+        return;
     }
     AdvanceCycle(timeMs);
-    inner_->SetTransitions(state_.transitions);
-    return inner_->GetFrame(state_.positionMs);
+    inner_->AppendFrame(state_.positionMs, out);
 }
 
 void BasicColorShiftLighting::AdvanceCycle(int32_t timeMs) {
-    ColorTransitionList current = inner_->GetTransitions();
     // Wraps on overflow by definition: unsigned arithmetic, then back.
     int32_t position = static_cast<int32_t>(static_cast<uint32_t>(state_.positionMs) -
                                             static_cast<uint32_t>(state_.previousTimeMs) +
@@ -54,15 +52,16 @@ void BasicColorShiftLighting::AdvanceCycle(int32_t timeMs) {
     } else if (position >= duration) {
         // However many passes were jumped, only one boundary is taken.
         position %= duration;
+        // The keyframes change only here, so only here are they copied.
+        ColorTransitionList next = inner_->GetTransitions();
         if (randomColors_) {
-            current = RecolorFirstHalf(current, GetRandomColor());
+            next = RecolorFirstHalf(next, GetRandomColor());
         }
-        current = MirrorPositions(current);
+        inner_->SetTransitions(MirrorPositions(next));
     }
     // Stored only now, so that a failure above leaves the cycle unmoved.
     state_.positionMs = position;
     state_.previousTimeMs = timeMs;
-    state_.transitions = std::move(current);
 }
 
 ColorTransitionList RecolorFirstHalf(const ColorTransitionList& list, const RgbColor& c) {

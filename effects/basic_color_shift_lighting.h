@@ -8,12 +8,12 @@
 
 namespace lighting {
 
-// Where the colour shift stands: the position inside the current pass,
-// the time of the previous frame and the keyframes of the pass.
+// Where the colour shift stands: the position inside the current pass and
+// the time of the previous frame. The keyframes of the pass are the inner
+// effect's.
 struct ShiftCycleState {
     int32_t positionMs = 0;
     int32_t previousTimeMs = 0;
-    ColorTransitionList transitions;
 };
 
 // Every LED shows one colour, computed by an inner effect over one pass of
@@ -28,7 +28,7 @@ public:
     void SetLedPositions(const LedPositions* positions) override;
     void SetLeds(int32_t count, const int32_t* ids) override;
     void SetDuration(int32_t ms) override;
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
     // The inner effect holds the keyframes of the current pass; a previous
     // inner is destroyed.

@@ -2,17 +2,17 @@
 
 namespace lighting {
 
-std::vector<LedColor> GradientLighting::GetFrame(int32_t timeMs) {
+void GradientLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     const int32_t duration = GetDuration();
     if (duration <= 0) {
-        return {};
+        return;
     }
     // One integer remainder, then one double division: the recipes place
     // their keyframes on whole milliseconds, and this phase hits them
     // exactly.
     const int32_t remainder = timeMs % duration;
     const double phase = static_cast<double>(remainder) / static_cast<double>(duration);
-    return FillFrame(Leds(), Transitions().GetColorAt(phase).GetPremultipliedRgb());
+    FillFrame(Leds(), Transitions().GetColorAt(phase).GetPremultipliedRgb(), out);
 }
 
 }  // namespace lighting

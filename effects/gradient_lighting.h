@@ -9,7 +9,7 @@ namespace lighting {
 class GradientLighting : public Lighting {
 public:
     // Empty for a duration of 0 or less, which no creation function sets.
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 };
 
 }  // namespace lighting

@@ -89,16 +89,14 @@ void RainLighting::RebuildDrops() {
     }
 }
 
-std::vector<LedColor> RainLighting::GetFrame(int32_t timeMs) {
-    std::vector<LedColor> frame;
+void RainLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     // A drop lights only LEDs of the effect, each in one column: room for
-    // every drop's records without growing on the way.
-    frame.reserve(Leds().size());
+    // every drop's records without growing on the way, and each drop
+    // writes its own straight into the frame.
+    out.Reserve(out.Size() + Leds().size());
     for (const std::unique_ptr<Lighting>& drop : drops_) {
-        const std::vector<LedColor> records = drop->GetFrame(timeMs);
-        frame.insert(frame.end(), records.begin(), records.end());
+        drop->AppendFrame(timeMs, out);
     }
-    return frame;
 }
 
 }  // namespace lighting

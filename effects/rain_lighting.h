@@ -20,7 +20,7 @@ public:
     void SetLedPositions(const LedPositions* positions) override;
     void SetLeds(int32_t count, const int32_t* ids) override;
     // Every drop's frame in column order, one after the other.
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
     // speed is an EffectSpeed; colors.flag 0 gives every fall of every
     // drop its own random pair.

@@ -20,6 +20,12 @@ void RandomColorLightingWrapper::SetLeds(int32_t count, const int32_t* ids) { in
 void RandomColorLightingWrapper::SetColors(const std::shared_ptr<Color>& a, const std::shared_ptr<Color>& b) {
     colorA_ = a;
     colorB_ = b;
+    recolored_ = false;
+}
+
+void RandomColorLightingWrapper::SetRecolorCallback(const RecolorCallback& callback) {
+    recolor_ = callback;
+    recolored_ = false;
 }
 
 bool RandomColorLightingWrapper::IsPeriodElapsed(int32_t timeMs) const {
@@ -47,12 +53,28 @@ void RandomColorLightingWrapper::UpdateColors(int32_t timeMs) {
     periodStartMs_ = period * (timeMs / period);
 }
 
-std::vector<LedColor> RandomColorLightingWrapper::GetFrame(int32_t timeMs) {
-    UpdateColors(timeMs);
-    if (recolor_) {
-        recolor_(inner_, colorA_, colorB_);
+void RandomColorLightingWrapper::RecolorIfChanged() {
+    if (!recolor_) {
+        return;
     }
-    return inner_->GetFrame(timeMs);
+    const RgbColor a = colorA_ ? colorA_->GetRgb() : RgbColor{0, 0, 0};
+    const RgbColor b = colorB_ ? colorB_->GetRgb() : RgbColor{0, 0, 0};
+    // The same channels would write the same keyframes again: the frames
+    // between period starts rebuild no list.
+    if (recolored_ && a == recoloredA_ && b == recoloredB_) {
+        return;
+    }
+    recolored_ = false;
+    recolor_(inner_, colorA_, colorB_);
+    recoloredA_ = a;
+    recoloredB_ = b;
+    recolored_ = true;
+}
+
+void RandomColorLightingWrapper::AppendFrame(int32_t timeMs, FrameRecords& out) {
+    UpdateColors(timeMs);
+    RecolorIfChanged();
+    inner_->AppendFrame(timeMs, out);
 }
 
 }  // namespace lighting

@@ -10,8 +10,9 @@
 
 namespace lighting {
 
-// Writes the two shared colours into the inner effect's keyframes; called
-// before every inner frame.
+// Writes the two shared colours into the inner effect's keyframes; what it
+// writes depends on the colours' channels alone. Called before an inner
+// frame whenever the channels differ from those it last wrote.
 using RecolorCallback = std::function<void(const std::shared_ptr<Lighting>& inner,
                                            const std::shared_ptr<Color>& colorA,
                                            const std::shared_ptr<Color>& colorB)>;
@@ -22,7 +23,9 @@ std::shared_ptr<Color> MakeSharedColor(const RgbColor& rgb);
 
 // Owns one inner effect and, before each of its frames, draws two new
 // random colours into the shared pair when a new period has begun, then
-// lets the recolour callback write the pair into the inner keyframes. The
+// lets the recolour callback write the pair into the inner keyframes when
+// the pair differs from the one it last wrote (another wrapper sharing the
+// pair may have drawn it). The
 // frame is the inner frame unchanged. Periods are aligned to multiples of
 // the period, not to the first frame; with a period of 0 or less the pair
 // is never redrawn.
@@ -33,15 +36,16 @@ public:
     // Both reach the inner effect only; the wrapper's own stay empty.
     void SetLedPositions(const LedPositions* positions) override;
     void SetLeds(int32_t count, const int32_t* ids) override;
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
     void SetColors(const std::shared_ptr<Color>& a, const std::shared_ptr<Color>& b);
     void SetPeriod(int32_t ms) { periodMs_ = ms; }
-    void SetRecolorCallback(const RecolorCallback& callback) { recolor_ = callback; }
+    void SetRecolorCallback(const RecolorCallback& callback);
 
 private:
     bool IsPeriodElapsed(int32_t timeMs) const;
     void UpdateColors(int32_t timeMs);
+    void RecolorIfChanged();
 
     std::shared_ptr<Lighting> inner_;
     RecolorCallback recolor_;
@@ -52,6 +56,11 @@ private:
     RgbColor lastB_{0, 0, 0};
     // -1 until the first draw.
     int32_t periodStartMs_ = -1;
+    // The channels the callback last wrote into the inner keyframes; false
+    // until it first ran, and again once the callback or the colours change.
+    bool recolored_ = false;
+    RgbColor recoloredA_{0, 0, 0};
+    RgbColor recoloredB_{0, 0, 0};
 };
 
 }  // namespace lighting

@@ -8,12 +8,12 @@ void SolidColorLighting::SetColor(const Color& c) {
     }
 }
 
-std::vector<LedColor> SolidColorLighting::GetFrame(int32_t /*timeMs*/) {
+void SolidColorLighting::AppendFrame(int32_t /*timeMs*/, FrameRecords& out) {
     // Only whether positions were given matters, not what they say.
     if (Positions() == nullptr || Leds().empty()) {
-        return {};
+        return;
     }
-    return FillFrame(Leds(), color_.GetPremultipliedRgb());
+    FillFrame(Leds(), color_.GetPremultipliedRgb(), out);
 }
 
 }  // namespace lighting

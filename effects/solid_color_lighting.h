@@ -10,7 +10,7 @@ class SolidColorLighting : public Lighting {
 public:
     // Takes c only if it is set.
     void SetColor(const Color& c);
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
 private:
     Color color_{0, 0, 0, 255};

@@ -55,14 +55,13 @@ void SpiralLighting::RebuildGeometry() {
     points_ = std::move(points);
 }
 
-std::vector<LedColor> SpiralLighting::GetFrame(int32_t timeMs) {
+void SpiralLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     const int32_t duration = GetDuration();
     // The remainder in integers, then one double division. A duration of
     // 0 or less, which no creation function sets, stands still.
     const double phase =
         duration > 0 ? static_cast<double>(timeMs % duration) / static_cast<double>(duration) : 0.0;
-    std::vector<LedColor> records;
-    records.reserve(points_.size());
+    out.Reserve(out.Size() + points_.size());
     for (const LedPoint& led : points_) {
         const double a = led.turn;
         double d = (clockwise_ ? a : -a) + phase;
@@ -72,9 +71,8 @@ std::vector<LedColor> SpiralLighting::GetFrame(int32_t timeMs) {
             d += 1.0;
         }
         const RgbColor rgb = Transitions().GetColorAt(d).GetPremultipliedRgb();
-        records.push_back(LedColor{led.ledId, rgb.r, rgb.g, rgb.b});
+        out.Append(LedColor{led.ledId, rgb.r, rgb.g, rgb.b});
     }
-    return records;
 }
 
 }  // namespace lighting

@@ -15,7 +15,7 @@ public:
     void SetLedPositions(const LedPositions* positions) override;
     void SetLeds(int32_t count, const int32_t* ids) override;
     // One record per placed LED of the set, in layout order.
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
     // The sense of turning on a layout whose y grows downwards.
     void SetClockwise(bool clockwise) { clockwise_ = clockwise; }

@@ -106,11 +106,9 @@ void VisorLighting::RebuildLayout() {
         if (cell == grid.end() || IsVisorExcludedLed(id)) {
             continue;
         }
-        const auto entry = std::ranges::lower_bound(ledColors_, id, {}, &LedColor::ledId);
-        if (entry != ledColors_.end() && entry->ledId == id) {
-            *entry = LedColor{id, 0, 0, 0};
-        } else {
-            ledColors_.insert(entry, LedColor{id, 0, 0, 0});
+        const auto entry = std::ranges::lower_bound(ledIds_, id);
+        if (entry == ledIds_.end() || *entry != id) {
+            ledIds_.insert(entry, id);
         }
         lowest = std::min(lowest, cell->second.row);
         highest = std::max(highest, cell->second.row);
@@ -124,9 +122,9 @@ void VisorLighting::RebuildLayout() {
         highest = 6;
     }
     RowGroups groups;
-    for (const LedColor& entry : ledColors_) {
-        const int32_t row = grid.at(entry.ledId).row;
-        groups[lowest < row && row < highest ? 1 : 0].push_back(entry.ledId);
+    for (const int32_t id : ledIds_) {
+        const int32_t row = grid.at(id).row;
+        groups[lowest < row && row < highest ? 1 : 0].push_back(id);
     }
     CreateSubWaves(groups);
 }
@@ -171,17 +169,13 @@ std::shared_ptr<Lighting> VisorLighting::WrapSubWave(std::unique_ptr<WaveLightin
     return wrapper;
 }
 
-LedColor* VisorLighting::FindLedColor(int32_t ledId) {
-    const auto entry = std::ranges::lower_bound(ledColors_, ledId, {}, &LedColor::ledId);
-    return entry != ledColors_.end() && entry->ledId == ledId ? &*entry : nullptr;
-}
-
-void VisorLighting::MergeLitRecords(const std::vector<LedColor>& records) {
-    for (const LedColor& record : records) {
+void VisorLighting::MergeLitRecords(std::span<LedColor> frame) const {
+    for (const LedColor& record : subWaveRecords_) {
         if (record.r == 0 && record.g == 0 && record.b == 0) {
             continue;
         }
-        if (LedColor* entry = FindLedColor(record.ledId)) {
+        const auto entry = std::ranges::lower_bound(frame, record.ledId, {}, &LedColor::ledId);
+        if (entry != frame.end() && entry->ledId == record.ledId) {
             entry->r = record.r;
             entry->g = record.g;
             entry->b = record.b;
@@ -189,20 +183,24 @@ void VisorLighting::MergeLitRecords(const std::vector<LedColor>& records) {
     }
 }
 
-std::vector<LedColor> VisorLighting::GetFrame(int32_t timeMs) {
-    for (LedColor& record : ledColors_) {
-        record = LedColor{record.ledId, 0, 0, 0};
+void VisorLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
+    const std::size_t first = out.Size();
+    out.Reserve(first + ledIds_.size());
+    for (const int32_t id : ledIds_) {
+        out.Append(LedColor{id, 0, 0, 0});
     }
+    const std::span<LedColor> frame = out.Records().subspan(first);
     // Edge group first, then middle; in each, the 180-degree sub-wave wins
     // where both light an LED.
     for (const SubWavePair& pair : subWaves_) {
         for (const std::shared_ptr<Lighting>& subWave : {pair.first, pair.second}) {
             if (subWave) {
-                MergeLitRecords(subWave->GetFrame(timeMs));
+                subWaveRecords_.Clear();
+                subWave->AppendFrame(timeMs, subWaveRecords_);
+                MergeLitRecords(frame);
             }
         }
     }
-    return ledColors_;
 }
 
 }  // namespace lighting

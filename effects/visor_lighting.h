@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     void SetLeds(int32_t count, const int32_t* ids) override;
     // One record per LED placed by a layout, in ascending id order; black
     // where no band lights it. Empty before the first layout.
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
     // speed is an EffectSpeed; params.flag 0 asks for random colours.
     void SetParameters(int32_t speed, const TwoColorParameters& params);
@@ -39,17 +40,19 @@ private:
     void CreateSubWaves(const RowGroups& groups);
     std::shared_ptr<Lighting> WrapSubWave(std::unique_ptr<WaveLighting> subWave, const std::shared_ptr<Color>& a,
                                           const std::shared_ptr<Color>& b) const;
-    void MergeLitRecords(const std::vector<LedColor>& records);
-    // The entry of ledId, or null.
-    LedColor* FindLedColor(int32_t ledId);
+    // Copies the colour of every lit record of the sub-wave into the frame
+    // entry of its LED.
+    void MergeLitRecords(std::span<LedColor> frame) const;
 
     // [0] edge group (dim), [1] middle group (bright); first at 0 degrees,
     // second at 180.
     std::array<SubWavePair, 2> subWaves_;
     // Every LED a layout has placed, in ascending id order; an LED keeps its
-    // entry for good. A sorted vector: a frame walks it twice and looks up
-    // every lit record, which a tree made a third of the frame.
-    std::vector<LedColor> ledColors_;
+    // entry for good. A sorted vector: a frame walks it and looks up every
+    // lit record, which a tree made a third of the frame.
+    std::vector<int32_t> ledIds_;
+    // Scratch for one sub-wave's records, kept so that frames reuse it.
+    FrameRecords subWaveRecords_;
     int32_t speed_ = 0;
     TwoColorParameters colors_{};
 };

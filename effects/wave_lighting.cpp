@@ -208,16 +208,16 @@ void WaveLighting::StartDistanceColors() {
     }
 }
 
-std::vector<LedColor> WaveLighting::GetFrame(int32_t timeMs) {
+void WaveLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     if (points_.empty()) {
-        return {};
+        return;
     }
     const int32_t duration = GetDuration();
     // In doubles and strictly greater: the last duration's final
     // millisecond still shows.
     if (repeatCount_ > 0 && duration > 0 &&
         static_cast<double>(timeMs) / static_cast<double>(duration) > static_cast<double>(repeatCount_)) {
-        return {};
+        return;
     }
     int32_t t = timeMs;
     if (looping_ && duration > 0) {
@@ -232,7 +232,7 @@ std::vector<LedColor> WaveLighting::GetFrame(int32_t timeMs) {
         static_cast<double>(speed_) / 10.0 * static_cast<double>(ledUnit_) * static_cast<double>(t) / 1000.0;
     const double back = front - width;
     if (back > static_cast<double>(diagonal_) && !HasModeFlags(kRepeatBehind)) {
-        return {};
+        return;
     }
     const RepeatedBands repeated = BuildRepeatedBands(back, width);
     const bool leading = HasModeFlags(kLeading);
@@ -240,14 +240,13 @@ std::vector<LedColor> WaveLighting::GetFrame(int32_t timeMs) {
     const bool repeatBehind = HasModeFlags(kRepeatBehind);
     const double low = back > 0.0 ? back : 0.0;
 
-    std::vector<LedColor> records;
-    records.reserve(points_.size());
+    out.Reserve(out.Size() + points_.size());
     StartDistanceColors();
     const std::size_t mask = distanceColors_.size() - 1;
     for (const LedPoint& led : points_) {
         // Coloured where it lies: a record painted channel by channel and
         // then copied whole stalls on the copy.
-        LedColor& record = records.emplace_back(LedColor{led.ledId, 0, 0, 0});
+        LedColor& record = out.Append(LedColor{led.ledId, 0, 0, 0});
         const int32_t d = led.distance;
         DistanceColor& known = distanceColors_[static_cast<uint32_t>(d) & mask];
         if (known.frame == frameNumber_ && known.distance == d) {
@@ -263,7 +262,6 @@ std::vector<LedColor> WaveLighting::GetFrame(int32_t timeMs) {
         }
         known = DistanceColor{d, frameNumber_, record.r, record.g, record.b};
     }
-    return records;
 }
 
 }  // namespace lighting

@@ -60,7 +60,7 @@ public:
     // One record per placed LED of the set, in layout order; empty without
     // geometry, after the repeat count, or once the band has left the
     // layout (except with RepeatBehind).
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
     // Colours record and returns true if the distance a lies from lo to hi;
     // a centred wave also takes -a. w is the band width.

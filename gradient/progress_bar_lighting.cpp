@@ -64,18 +64,17 @@ void ProgressBarLighting::BuildLedPoints() {
     }
 }
 
-std::vector<LedColor> ProgressBarLighting::GetFrame(int32_t /*timeMs*/) {
+void ProgressBarLighting::AppendFrame(int32_t /*timeMs*/, FrameRecords& out) {
     if (GetDuration() == 0 || points_.empty()) {
-        return {};
+        return;
     }
-    std::vector<LedColor> records;
-    records.reserve(points_.size());
+    out.Reserve(out.Size() + points_.size());
     if (hidden_) {
         for (const LedPoint& point : points_) {
-            records.push_back(LedColor{point.ledId, 0, 0, 0});
+            out.Append(LedColor{point.ledId, 0, 0, 0});
         }
         SetDuration(0);
-        return records;
+        return;
     }
     if (dirty_) {
         // This order of operations on purpose: progress 100 reaches maxX + 1
@@ -88,9 +87,8 @@ std::vector<LedColor> ProgressBarLighting::GetFrame(int32_t /*timeMs*/) {
     }
     for (std::size_t i = 0; i < points_.size(); ++i) {
         const RgbColor& color = i < split_ ? fillColor_ : emptyColor_;
-        records.push_back(LedColor{points_[i].ledId, color.r, color.g, color.b});
+        out.Append(LedColor{points_[i].ledId, color.r, color.g, color.b});
     }
-    return records;
 }
 
 }  // namespace lighting

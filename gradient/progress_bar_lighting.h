@@ -30,7 +30,7 @@ public:
     // stored progress.
     void SetLedPositions(const LedPositions* positions) override;
     void SetLeds(int32_t count, const int32_t* ids) override;
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
 private:
     void RebuildLedPoints();

@@ -37,12 +37,12 @@ void RampedGradientLighting::AddRamp(int32_t durationMs, const RgbColor& color, 
     SetDuration(static_cast<int32_t>(end));
 }
 
-std::vector<LedColor> RampedGradientLighting::GetFrame(int32_t timeMs) {
+void RampedGradientLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     const int32_t duration = GetDuration();
     if (timeMs < 0 || ramps_.size() < 2 || duration <= 0) {
-        return {};
+        return;
     }
-    return FillFrame(Leds(), ComputeGradientColor(ramps_, timeMs % duration));
+    FillFrame(Leds(), ComputeGradientColor(ramps_, timeMs % duration), out);
 }
 
 RgbColor RampedGradientLighting::ComputeGradientColor(std::span<const GradientRamp> ramps, int32_t t) {

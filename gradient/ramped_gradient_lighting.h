@@ -28,7 +28,7 @@ public:
     // time and the duration stay int32.
     void AddRamp(int32_t durationMs, const RgbColor& color, double power);
     // Empty for a negative time and until the first ramp.
-    std::vector<LedColor> GetFrame(int32_t timeMs) override;
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
     // The colour of the timeline at t, 0 <= t < the last ramp's time; black
     // with fewer than two ramps. An eased value that is NaN leaves the

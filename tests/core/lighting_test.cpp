@@ -12,7 +12,7 @@ namespace {
 // Shows the base fields that derived effects read.
 class ProbeLighting : public Lighting {
 public:
-    std::vector<LedColor> GetFrame(int32_t /*timeMs*/) override { return FillFrame(Leds(), RgbColor{1, 2, 3}); }
+    void AppendFrame(int32_t /*timeMs*/, FrameRecords& out) override { FillFrame(Leds(), RgbColor{1, 2, 3}, out); }
     std::vector<int32_t> LedIds() const { return {Leds().begin(), Leds().end()}; }
     const LedPositions* StoredPositions() const { return Positions(); }
 };
@@ -78,12 +78,15 @@ TEST(LightingTest, PositionsPointerIsStoredNotRead) {
     EXPECT_EQ(effect.StoredPositions(), nullptr);
 }
 
-TEST(LightingTest, FillFrameGivesOneRecordPerIdInOrder) {
+TEST(LightingTest, FillFrameAppendsOneRecordPerIdInOrder) {
     const int32_t ids[] = {3, 5, 9};
-    const std::vector<LedColor> records = FillFrame(ids, RgbColor{7, 8, 9});
-    ASSERT_EQ(records.size(), 3u);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        EXPECT_EQ(records[i].ledId, ids[i]);
+    FrameRecords records;
+    records.Append(LedColor{1, 0, 0, 0});
+    FillFrame(ids, RgbColor{7, 8, 9}, records);
+    ASSERT_EQ(records.Size(), 4u);
+    EXPECT_EQ(records[0].ledId, 1);
+    for (std::size_t i = 1; i < records.Size(); ++i) {
+        EXPECT_EQ(records[i].ledId, ids[i - 1]);
         EXPECT_EQ(records[i].r, 7);
         EXPECT_EQ(records[i].g, 8);
         EXPECT_EQ(records[i].b, 9);

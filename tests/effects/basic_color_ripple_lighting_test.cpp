@@ -31,13 +31,14 @@ constexpr TwoColorParameters kFixed{1, kFirst, kSecond};
 // frame only.
 class ProbeWave : public Lighting {
 public:
-    std::vector<LedColor> GetFrame(int32_t timeMs) override {
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override {
         times.push_back(timeMs);
         const RgbColor c = GetTransitions().GetTransitions().at(0).color.GetRgb();
         colors.push_back(Channels(c));
         const bool firstOfFrame = times.size() % 3 == 1;
-        return {LedColor{1, c.r, c.g, c.b}, LedColor{2, firstOfFrame ? c.r : 0, 0, firstOfFrame ? c.b : 0},
-                LedColor{3, 0, 0, 0}};
+        out.Append(LedColor{1, c.r, c.g, c.b});
+        out.Append(LedColor{2, firstOfFrame ? c.r : 0, 0, firstOfFrame ? c.b : 0});
+        out.Append(LedColor{3, 0, 0, 0});
     }
     void Clear() {
         times.clear();

@@ -18,13 +18,11 @@ using test_support::Rgb;
 // An inner effect that shows what reached it.
 class ProbeLighting : public Lighting {
 public:
-    std::vector<LedColor> GetFrame(int32_t timeMs) override {
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override {
         lastTimeMs = timeMs;
-        std::vector<LedColor> records;
         for (const int32_t id : Leds()) {
-            records.push_back(LedColor{id, id, timeMs, 7});
+            out.Append(LedColor{id, id, timeMs, 7});
         }
-        return records;
     }
     std::vector<int32_t> LedIds() const { return {Leds().begin(), Leds().end()}; }
     const LedPositions* StoredPositions() const { return Positions(); }
@@ -62,19 +60,38 @@ protected:
     Rgb seenB{-1, -1, -1};
 };
 
-TEST_F(WrapperFixture, WithoutAPeriodTheColoursStayAndTheCallbackRunsEveryFrame) {
+TEST_F(WrapperFixture, WithoutAPeriodTheColoursStayAndTheCallbackRunsOnce) {
     for (const int32_t period : {0, -5}) {
         const FedRandomDraws draws({1});
-        wrapper->SetPeriod(period);
-        const int before = recolorCalls;
+        RandomColorLightingWrapper other(std::make_unique<ProbeLighting>());
+        int calls = 0;
+        other.SetColors(colorA, colorB);
+        other.SetRecolorCallback([&](const auto&, const auto&, const auto&) { ++calls; });
+        other.SetPeriod(period);
         for (const int32_t t : {0, 0, 1200, 99999, 5}) {
-            wrapper->GetFrame(t);
+            other.GetFrame(t);
         }
         EXPECT_EQ(draws.DrawsMade(), 0u) << "period " << period;
-        EXPECT_EQ(recolorCalls - before, 5);
-        EXPECT_EQ(seenA, (Rgb{10, 20, 30}));
-        EXPECT_EQ(seenB, (Rgb{40, 50, 60}));
+        EXPECT_EQ(calls, 1) << "period " << period;
     }
+}
+
+TEST_F(WrapperFixture, RecoloursWhenTheSharedColoursChangedSinceItsLastRecolour) {
+    wrapper->GetFrame(0);
+    wrapper->GetFrame(40);
+    EXPECT_EQ(recolorCalls, 1);
+    EXPECT_EQ(seenA, (Rgb{10, 20, 30}));
+    // Another wrapper sharing the pair drew new colours.
+    colorB->SetRgb(RgbColor{1, 2, 3});
+    wrapper->GetFrame(80);
+    EXPECT_EQ(recolorCalls, 2);
+    EXPECT_EQ(seenB, (Rgb{1, 2, 3}));
+    wrapper->GetFrame(120);
+    EXPECT_EQ(recolorCalls, 2);
+    // A new callback or a new pair writes its keyframes anew.
+    wrapper->SetColors(colorA, colorB);
+    wrapper->GetFrame(160);
+    EXPECT_EQ(recolorCalls, 3);
 }
 
 TEST_F(WrapperFixture, DrawsAtPeriodsAlignedToMultiplesOfThePeriod) {
