@@ -15,7 +15,8 @@ std::atomic<int32_t> lastRandomHue{0};
 // std::rand need not be safe to call from several threads; the lock makes
 // it so, and guards its replacement too.
 std::mutex drawMutex;
-RandomDraw randomDraw = [] { return std::rand(); };
+int DrawFromCLibrary() { return std::rand(); }
+RandomDraw randomDraw = DrawFromCLibrary;
 
 int Draw() {
     std::lock_guard<std::mutex> lock(drawMutex);
@@ -25,6 +26,20 @@ int Draw() {
 // Fixed point: 0..1 scaled to 0..65535, rounded half away from zero, then
 // the top 8 bits, which maps 1.0 to 255.
 int32_t ToChannel(double x) { return static_cast<int32_t>(std::lround(x * 65535.0) >> 8); }
+
+// The step of one colour from the next: 30 to 329 degrees.
+int32_t HueStep(int draw) { return 30 + draw % 300; }
+
+// One read-modify-write: concurrent callers each step from the hue the
+// other left, and no step is lost. Steps add up modulo 360 in any order.
+int32_t StepLastHue(int32_t step) {
+    int32_t previous = lastRandomHue.load();
+    int32_t hue = 0;
+    do {
+        hue = (previous + step) % 360;
+    } while (!lastRandomHue.compare_exchange_weak(previous, hue));
+    return hue;
+}
 
 }  // namespace
 
@@ -58,16 +73,30 @@ RgbColor HsvToRgb(int32_t hue, int32_t saturation, int32_t value) {
     }
 }
 
-RgbColor GetRandomColor() {
-    const int32_t step = 30 + Draw() % 300;
-    // One read-modify-write: concurrent callers each step from the hue the
-    // other left, and no step is lost.
-    int32_t previous = lastRandomHue.load();
-    int32_t hue = 0;
-    do {
-        hue = (previous + step) % 360;
-    } while (!lastRandomHue.compare_exchange_weak(previous, hue));
-    return HsvToRgb(hue, 255, 255);
+RgbColor GetRandomColor() { return HsvToRgb(StepLastHue(HueStep(Draw())), 255, 255); }
+
+void SkipRandomColors(int32_t count) {
+    if (count <= 0) {
+        return;
+    }
+    // At most 329 a draw: the sum of any int32 count of them fits.
+    int64_t steps = 0;
+    {
+        std::lock_guard<std::mutex> lock(drawMutex);
+        // Straight to the C library when it is the source: a long run is
+        // then the draws themselves, without a call through the wrapper each.
+        auto* const source = randomDraw.target<int (*)()>();
+        if (source != nullptr && *source == DrawFromCLibrary) {
+            for (int32_t i = 0; i < count; ++i) {
+                steps += HueStep(std::rand());
+            }
+        } else {
+            for (int32_t i = 0; i < count; ++i) {
+                steps += HueStep(randomDraw());
+            }
+        }
+    }
+    StepLastHue(static_cast<int32_t>(steps % 360));
 }
 
 int32_t LastRandomHue() { return lastRandomHue.load(); }

@@ -16,6 +16,12 @@ RgbColor HsvToRgb(int32_t hue, int32_t saturation, int32_t value);
 // two colours in a row always differ clearly. Safe from several threads.
 RgbColor GetRandomColor();
 
+// Moves on as count calls of GetRandomColor whose colours are not wanted
+// would: the same draws in the same order, one lock for all of them. A
+// far jump of an effect that draws for every period it passed pays one
+// draw per period and no lock each.
+void SkipRandomColors(int32_t count);
+
 // The hue of the colour last handed out; 0 before the first.
 int32_t LastRandomHue();
 

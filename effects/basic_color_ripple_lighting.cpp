@@ -95,11 +95,9 @@ void BasicColorRippleLighting::UpdateWaves(int32_t timeMs) {
     const int32_t front = waves_.front().offsetMs;
     if (front > duration) {
         const int32_t newWaves = (front - 1) / duration;
-        for (int32_t k = 1; k <= newWaves; ++k) {
-            if (newWaves - k >= static_cast<int32_t>(kWaveCount)) {
-                NextWaveColor();
-                continue;
-            }
+        const int32_t skipped = std::max(newWaves - static_cast<int32_t>(kWaveCount), 0);
+        SkipWaveColors(skipped);
+        for (int32_t k = skipped + 1; k <= newWaves; ++k) {
             waves_.pop_back();
             waves_.push_front(RippleWave{front - k * duration, CreateWaveTransitions()});
         }
@@ -119,6 +117,15 @@ RgbColor BasicColorRippleLighting::NextWaveColor() {
         return GetRandomColor();
     }
     return useFirstColor_ ? colors_.first : colors_.second;
+}
+
+void BasicColorRippleLighting::SkipWaveColors(int32_t count) {
+    if (count % 2 != 0) {
+        useFirstColor_ = !useFirstColor_;
+    }
+    if (colors_.flag == 0) {
+        SkipRandomColors(count);
+    }
 }
 
 ColorTransitionList BasicColorRippleLighting::CreateWaveTransitions() { return RecolorTransitions(NextWaveColor()); }

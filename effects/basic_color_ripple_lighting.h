@@ -41,6 +41,8 @@ private:
     void UpdateWaves(int32_t timeMs);
     // Takes the next colour in turn (or a random one) for a new wave.
     RgbColor NextWaveColor();
+    // Takes count colours in turn that no wave will show.
+    void SkipWaveColors(int32_t count);
     ColorTransitionList CreateWaveTransitions();
     ColorTransitionList RecolorTransitions(const RgbColor& color) const;
 

@@ -105,6 +105,25 @@ TEST(GetRandomColorTest, EveryColourHasOneFullAndOneEmptyChannel) {
     }
 }
 
+TEST(SkipRandomColorsTest, MakesTheDrawsOfAsManyColoursAndLeavesTheSameHue) {
+    for (const int32_t count : {0, 1, 7, 1000}) {
+        std::vector<int> made;
+        const RandomDraw previous = ReplaceRandomDraw([&made] {
+            made.push_back(static_cast<int>(made.size() * 37 % 1000));
+            return made.back();
+        });
+        const int32_t start = LastRandomHue();
+        SkipRandomColors(count);
+        ReplaceRandomDraw(previous);
+        ASSERT_EQ(made.size(), static_cast<std::size_t>(count));
+        int32_t hue = start;
+        for (const int draw : made) {
+            hue = (hue + 30 + draw % 300) % 360;
+        }
+        EXPECT_EQ(LastRandomHue(), hue) << count << " colours";
+    }
+}
+
 TEST(GetRandomColorTest, ConcurrentCallersLoseNoStep) {
     // Every draw is 0, so every call steps the hue by exactly 30: after
     // 12 * k calls from any threads the hue is back where it started.
