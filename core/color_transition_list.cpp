@@ -56,15 +56,20 @@ void ColorTransitionList::Add(const ColorTransition& t) {
     std::stable_sort(keyframes_.begin(), keyframes_.end(), IsTransitionBefore);
 }
 
-Color ColorTransitionList::GetColorAt(double x) const {
+std::size_t ColorTransitionList::FindNext(double x) const {
+    const ColorTransition probe(x, Color());
+    return static_cast<std::size_t>(
+        std::lower_bound(keyframes_.begin(), keyframes_.end(), probe, IsTransitionBefore) - keyframes_.begin());
+}
+
+Color ColorTransitionList::GetColorAt(double x, std::size_t nextIndex) const {
     if (keyframes_.empty()) {
         return Color();
     }
     if (keyframes_.size() == 1) {
         return keyframes_.front().color;
     }
-    const ColorTransition probe(x, Color());
-    const auto next = std::lower_bound(keyframes_.begin(), keyframes_.end(), probe, IsTransitionBefore);
+    const auto next = keyframes_.begin() + static_cast<std::ptrdiff_t>(nextIndex);
     if (next == keyframes_.begin()) {
         // x equals the first position, or lies before it, or is NaN.
         return x >= next->position ? next->color : Color();

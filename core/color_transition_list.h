@@ -28,7 +28,13 @@ public:
 
     // The unset colour where no keyframe applies; never extends the first
     // keyframe backwards or the last one forwards.
-    Color GetColorAt(double x) const;
+    Color GetColorAt(double x) const { return GetColorAt(x, FindNext(x)); }
+    // The index of the first keyframe not before x: where the lookup of x
+    // looks, the size when every keyframe lies before x.
+    std::size_t FindNext(double x) const;
+    // The colour at x, where next is FindNext(x): a caller that walks x
+    // upwards finds next by moving on from the last one.
+    Color GetColorAt(double x, std::size_t next) const;
 
     const std::vector<ColorTransition>& GetTransitions() const& { return keyframes_; }
     // A temporary list hands over its keyframes, so that a loop over

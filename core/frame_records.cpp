@@ -69,6 +69,13 @@ LedColor& FrameRecords::Append(const LedColor& record) {
     return *slot;
 }
 
+std::span<LedColor> FrameRecords::Extend(std::size_t count) {
+    Reserve(size_ + count);
+    LedColor* first = Data() + size_;
+    size_ += count;
+    return {first, count};
+}
+
 Frame* FrameRecords::Release() noexcept {
     if (size_ > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
         Clear();

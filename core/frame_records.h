@@ -24,6 +24,9 @@ public:
     void Reserve(std::size_t count);
     // Grows geometrically when full; throws as Reserve does.
     LedColor& Append(const LedColor& record);
+    // count more records, not yet written: for a caller that writes them
+    // out of order. Throws as Reserve does.
+    std::span<LedColor> Extend(std::size_t count);
     // Keeps the block, so that scratch records reused frame after frame
     // allocate nothing.
     void Clear() { size_ = 0; }

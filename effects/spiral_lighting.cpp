@@ -1,5 +1,6 @@
 #include "effects/spiral_lighting.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/led_groups.h"
@@ -49,10 +50,57 @@ void SpiralLighting::RebuildGeometry() {
         }
     });
     center_ = ComputeCentroid(centers);
-    for (LedPoint& led : points) {
+    std::vector<TurnOrder> byTurn;
+    std::vector<uint32_t> unordered;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        LedPoint& led = points[i];
         led.turn = ComputeDirectionAngle(center_, led.point) / 360.0;
+        if (std::isnan(led.turn)) {
+            unordered.push_back(static_cast<uint32_t>(i));
+        } else {
+            byTurn.push_back(TurnOrder{led.turn, static_cast<uint32_t>(i), led.ledId});
+        }
     }
+    std::ranges::stable_sort(byTurn, {}, &TurnOrder::turn);
     points_ = std::move(points);
+    byTurn_ = std::move(byTurn);
+    unordered_ = std::move(unordered);
+}
+
+double SpiralLighting::PositionAt(double turn, double phase) const {
+    double d = (clockwise_ ? turn : -turn) + phase;
+    if (d >= 1.0) {
+        d -= 1.0;
+    } else if (d < 0.0) {
+        d += 1.0;
+    }
+    return d;
+}
+
+void SpiralLighting::ColorInOrder(std::ptrdiff_t first, std::ptrdiff_t last, std::ptrdiff_t step, double phase,
+                                  std::span<LedColor> records) const {
+    const ColorTransitionList& list = Transitions();
+    const std::vector<ColorTransition>& keyframes = list.GetTransitions();
+    std::size_t next = 0;
+    double previous = -1.0;
+    for (std::ptrdiff_t k = first; k != last; k += step) {
+        const TurnOrder& entry = byTurn_[static_cast<std::size_t>(k)];
+        const double d = PositionAt(entry.turn, phase);
+        if (d >= previous) {
+            // Ascending: the keyframe the lookup would find lies at or after
+            // the last one.
+            while (next < keyframes.size() && keyframes[next].position < d) {
+                ++next;
+            }
+        } else {
+            // Out of order (the last bit of a sum at the turn's edge): the
+            // plain lookup.
+            next = list.FindNext(d);
+        }
+        previous = d;
+        const RgbColor rgb = list.GetColorAt(d, next).GetPremultipliedRgb();
+        records[entry.point] = LedColor{entry.ledId, rgb.r, rgb.g, rgb.b};
+    }
 }
 
 void SpiralLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
@@ -61,17 +109,29 @@ void SpiralLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     // 0 or less, which no creation function sets, stands still.
     const double phase =
         duration > 0 ? static_cast<double>(timeMs % duration) / static_cast<double>(duration) : 0.0;
-    out.Reserve(out.Size() + points_.size());
-    for (const LedPoint& led : points_) {
-        const double a = led.turn;
-        double d = (clockwise_ ? a : -a) + phase;
-        if (d >= 1.0) {
-            d -= 1.0;
-        } else if (d < 0.0) {
-            d += 1.0;
-        }
-        const RgbColor rgb = Transitions().GetColorAt(d).GetPremultipliedRgb();
-        out.Append(LedColor{led.ledId, rgb.r, rgb.g, rgb.b});
+    // Written in layout order, though coloured in the order of positions.
+    const std::span<LedColor> records = out.Extend(points_.size());
+    const auto count = static_cast<std::ptrdiff_t>(byTurn_.size());
+    if (clockwise_) {
+        // Positions rise with the turn; the turns past 1 - phase wrap
+        // round to the lowest positions.
+        const auto wrap = std::ranges::partition_point(
+            byTurn_, [&](const TurnOrder& entry) { return entry.turn + phase < 1.0; });
+        const std::ptrdiff_t split = wrap - byTurn_.begin();
+        ColorInOrder(split, count, 1, phase, records);
+        ColorInOrder(0, split, 1, phase, records);
+    } else {
+        // Positions fall as the turn rises; the turns past the phase wrap
+        // round to the highest positions.
+        const auto wrap = std::ranges::partition_point(
+            byTurn_, [&](const TurnOrder& entry) { return -entry.turn + phase >= 0.0; });
+        const std::ptrdiff_t split = wrap - byTurn_.begin();
+        ColorInOrder(split - 1, -1, -1, phase, records);
+        ColorInOrder(count - 1, split - 1, -1, phase, records);
+    }
+    for (const uint32_t point : unordered_) {
+        const RgbColor rgb = Transitions().GetColorAt(PositionAt(points_[point].turn, phase)).GetPremultipliedRgb();
+        records[point] = LedColor{points_[point].ledId, rgb.r, rgb.g, rgb.b};
     }
 }
 

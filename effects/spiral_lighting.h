@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/led_geometry.h"
@@ -29,7 +32,20 @@ private:
         double turn;
     };
 
+    // An LED's turn, its position in points_ and its id, so that the walk
+    // reads nothing else of the point.
+    struct TurnOrder {
+        double turn;
+        uint32_t point;
+        int32_t ledId;
+    };
+
     void RebuildGeometry();
+    // Colours records[i] for the LEDs at order[first..last) of byTurn_,
+    // walked by step, whose positions come out mostly ascending.
+    void ColorInOrder(std::ptrdiff_t first, std::ptrdiff_t last, std::ptrdiff_t step, double phase,
+                      std::span<LedColor> records) const;
+    double PositionAt(double turn, double phase) const;
 
     bool clockwise_ = false;
     // In the coordinates of the points.
@@ -37,6 +53,12 @@ private:
     // LED centres relative to the layout's minimum corner, rounded to whole
     // units; an id appears once, at its first position.
     std::vector<LedPoint> points_;
+    // Every point of finite turn, by ascending turn: with the phase added
+    // the positions of a frame are this order turned round, so one walk
+    // finds every LED's keyframes without a search each.
+    std::vector<TurnOrder> byTurn_;
+    // The points whose turn is NaN, looked up one by one.
+    std::vector<uint32_t> unordered_;
 };
 
 }  // namespace lighting

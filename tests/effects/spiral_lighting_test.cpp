@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
 #include "OrvoVask.h"
+#include "core/led_geometry.h"
 #include "effects/rainbow_transitions.h"
 #include "effects/wave_test_layouts.h"
 
 namespace lighting {
 namespace {
 
+using test_support::Channels;
 using test_support::ColorsOfEachLed;
 using test_support::kRed;
 using test_support::Rgb;
@@ -150,6 +154,48 @@ TEST_F(SpiralGeometryTest, GroupDefaultsPlaceLedsTheHostDoesNot) {
     EXPECT_EQ(colors.size(), 2u);
     EXPECT_TRUE(colors.contains(160));
     EXPECT_TRUE(colors.contains(161));
+}
+
+TEST_F(SpiralGeometryTest, EveryLedTakesTheColourOfItsOwnLookupInLayoutOrder) {
+    // 720 LEDs round the centre (50, 50) on integer points, ids in no
+    // order, several on each keyframe's edge and on the turn's seam.
+    std::vector<LedPosition> layout{Square(31, 50, 50), Square(43, 50, 50)};
+    std::vector<int32_t> ids{31, 43};
+    for (int32_t i = 0; i < 720; ++i) {
+        const double radians = i * 6.283185307179586 / 720.0;
+        const int32_t id = 1000 + (i * 397) % 720;
+        layout.push_back(Square(id, 50 + std::round(40 * std::cos(radians)), 50 + std::round(40 * std::sin(radians))));
+        ids.push_back(id);
+    }
+    Place(layout, ids);
+    const Point center{50.0, 50.0};
+    for (const bool clockwise : {true, false}) {
+        spiral_.SetClockwise(clockwise);
+        for (int32_t t = 0; t < 1000; t += 37) {
+            const double phase = static_cast<double>(t) / 1000.0;
+            const std::vector<LedColor> frame = spiral_.GetFrame(t);
+            ASSERT_EQ(frame.size(), layout.size());
+            for (std::size_t i = 0; i < layout.size(); ++i) {
+                const LedPosition& led = layout[i];
+                const double turn = ComputeDirectionAngle(center, GetLedCenter(led)) / 360.0;
+                double d = (clockwise ? turn : -turn) + phase;
+                d = d >= 1.0 ? d - 1.0 : d < 0.0 ? d + 1.0 : d;
+                const RgbColor expected = spiral_.GetTransitions().GetColorAt(d).GetPremultipliedRgb();
+                ASSERT_EQ(frame[i].ledId, led.ledId);
+                ASSERT_EQ(Channels(frame[i]), Channels(expected)) << "LED " << led.ledId << " t " << t;
+            }
+        }
+    }
+}
+
+TEST_F(SpiralGeometryTest, LedsWithoutADirectionTakeTheColourOfNoKeyframe) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    Place({Square(31, kNaN, 50), Square(43, 50, 55), Square(1, 90, 50)}, {1, 31, 43});
+    const std::vector<LedColor> frame = spiral_.GetFrame(250);
+    ASSERT_EQ(frame.size(), 3u);
+    for (const LedColor& record : frame) {
+        EXPECT_EQ(Channels(record), (Rgb{0, 0, 0})) << "LED " << record.ledId;
+    }
 }
 
 }  // namespace
