@@ -21,7 +21,6 @@ Frame* AllocateBlock(std::size_t capacity) {
     return static_cast<Frame*>(::operator new(sizeof(Frame) + capacity * sizeof(LedColor)));
 }
 
-LedColor* RecordsOf(Frame* block) { return reinterpret_cast<LedColor*>(block + 1); }
 
 }  // namespace
 
@@ -29,6 +28,7 @@ FrameRecords::~FrameRecords() { ::operator delete(block_); }
 
 FrameRecords::FrameRecords(FrameRecords&& other) noexcept
     : block_(std::exchange(other.block_, nullptr)),
+      records_(std::exchange(other.records_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)) {}
 
@@ -36,13 +36,12 @@ FrameRecords& FrameRecords::operator=(FrameRecords&& other) noexcept {
     if (this != &other) {
         ::operator delete(block_);
         block_ = std::exchange(other.block_, nullptr);
+        records_ = std::exchange(other.records_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
     }
     return *this;
 }
-
-LedColor* FrameRecords::Data() const { return block_ == nullptr ? nullptr : RecordsOf(block_); }
 
 void FrameRecords::Reserve(std::size_t count) {
     if (block_ != nullptr && count <= capacity_) {
@@ -50,19 +49,18 @@ void FrameRecords::Reserve(std::size_t count) {
     }
     Frame* grown = AllocateBlock(count);
     if (size_ > 0) {
-        std::memcpy(RecordsOf(grown), Data(), size_ * sizeof(LedColor));
+        std::memcpy(static_cast<void*>(grown + 1), Data(), size_ * sizeof(LedColor));
     }
     ::operator delete(block_);
     block_ = grown;
+    records_ = reinterpret_cast<LedColor*>(grown + 1);
     capacity_ = count;
 }
 
-LedColor& FrameRecords::Append(const LedColor& record) {
+LedColor& FrameRecords::AppendGrowing(const LedColor& record) {
     // A copy first: record may lie in the block that growing frees.
     const LedColor copy = record;
-    if (block_ == nullptr || size_ == capacity_) {
-        Reserve(std::max<std::size_t>(16, capacity_ * 2));
-    }
+    Reserve(std::max<std::size_t>(16, capacity_ * 2));
     LedColor* slot = Data() + size_;
     *slot = copy;
     ++size_;
@@ -86,13 +84,13 @@ Frame* FrameRecords::Release() noexcept {
         if (block_ == nullptr) {
             return nullptr;
         }
-        capacity_ = 0;
     }
     Frame* frame = std::exchange(block_, nullptr);
+    records_ = nullptr;
     // The padding after count is zeroed too: hosts see no stale bytes.
     std::memset(static_cast<void*>(frame), 0, sizeof(Frame));
     frame->count = static_cast<int32_t>(size_);
-    frame->records = size_ > 0 ? RecordsOf(frame) : nullptr;
+    frame->records = size_ > 0 ? reinterpret_cast<LedColor*>(frame + 1) : nullptr;
     size_ = 0;
     capacity_ = 0;
     return frame;

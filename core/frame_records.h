@@ -22,8 +22,17 @@ public:
     // Room for count records in all; throws std::bad_alloc when memory runs
     // out, leaving the records as they were.
     void Reserve(std::size_t count);
-    // Grows geometrically when full; throws as Reserve does.
-    LedColor& Append(const LedColor& record);
+    // Grows geometrically when full; throws as Reserve does. Inline: most
+    // frames append record by record.
+    LedColor& Append(const LedColor& record) {
+        if (size_ == capacity_) {
+            return AppendGrowing(record);
+        }
+        LedColor* slot = Data() + size_;
+        *slot = record;
+        ++size_;
+        return *slot;
+    }
     // count more records, not yet written: for a caller that writes them
     // out of order. Throws as Reserve does.
     std::span<LedColor> Extend(std::size_t count);
@@ -48,10 +57,12 @@ public:
     Frame* Release() noexcept;
 
 private:
-    LedColor* Data() const;
+    LedColor* Data() const { return records_; }
+    LedColor& AppendGrowing(const LedColor& record);
 
-    // Null until something is reserved.
+    // Null until something is reserved; the records follow the Frame.
     Frame* block_ = nullptr;
+    LedColor* records_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

@@ -22,9 +22,10 @@ std::vector<LedColor> Lighting::GetFrame(int32_t timeMs) {
 }
 
 void FillFrame(std::span<const int32_t> ids, const RgbColor& rgb, FrameRecords& out) {
-    out.Reserve(out.Size() + ids.size());
-    for (const int32_t id : ids) {
-        out.Append(LedColor{id, rgb.r, rgb.g, rgb.b});
+    // Written through a span, a loop the compiler can widen.
+    const std::span<LedColor> records = out.Extend(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        records[i] = LedColor{ids[i], rgb.r, rgb.g, rgb.b};
     }
 }
 

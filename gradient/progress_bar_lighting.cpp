@@ -68,10 +68,10 @@ void ProgressBarLighting::AppendFrame(int32_t /*timeMs*/, FrameRecords& out) {
     if (GetDuration() == 0 || points_.empty()) {
         return;
     }
-    out.Reserve(out.Size() + points_.size());
+    const std::span<LedColor> records = out.Extend(points_.size());
     if (hidden_) {
-        for (const LedPoint& point : points_) {
-            out.Append(LedColor{point.ledId, 0, 0, 0});
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            records[i] = LedColor{points_[i].ledId, 0, 0, 0};
         }
         SetDuration(0);
         return;
@@ -85,9 +85,13 @@ void ProgressBarLighting::AppendFrame(int32_t /*timeMs*/, FrameRecords& out) {
             PartitionLedPoints(points_.begin(), points_.end(), IsBeforeThreshold{threshold}) - points_.begin());
         dirty_ = false;
     }
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-        const RgbColor& color = i < split_ ? fillColor_ : emptyColor_;
-        out.Append(LedColor{points_[i].ledId, color.r, color.g, color.b});
+    // Two plain runs rather than a choice per LED.
+    const std::size_t split = std::min(split_, points_.size());
+    for (std::size_t i = 0; i < split; ++i) {
+        records[i] = LedColor{points_[i].ledId, fillColor_.r, fillColor_.g, fillColor_.b};
+    }
+    for (std::size_t i = split; i < points_.size(); ++i) {
+        records[i] = LedColor{points_[i].ledId, emptyColor_.r, emptyColor_.g, emptyColor_.b};
     }
 }
 
