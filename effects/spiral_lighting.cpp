@@ -17,18 +17,20 @@ bool IsCenterLed(int32_t ledId) { return ledId == kCenterLeds[0] || ledId == kCe
 
 void SpiralLighting::SetLedPositions(const LedPositions* positions) {
     Lighting::SetLedPositions(positions);
-    points_.clear();
     RebuildGeometry();
 }
 
 void SpiralLighting::SetLeds(int32_t count, const int32_t* ids) {
     Lighting::SetLeds(count, ids);
-    points_.clear();
     RebuildGeometry();
 }
 
 void SpiralLighting::RebuildGeometry() {
-    if (Positions() == nullptr || !points_.empty()) {
+    // The order goes with the points: neither may outlive the other.
+    points_.clear();
+    byTurn_.clear();
+    unordered_.clear();
+    if (Positions() == nullptr) {
         return;
     }
     const LedPositions& host = *Positions();

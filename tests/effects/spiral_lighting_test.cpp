@@ -188,6 +188,17 @@ TEST_F(SpiralGeometryTest, EveryLedTakesTheColourOfItsOwnLookupInLayoutOrder) {
     }
 }
 
+TEST_F(SpiralGeometryTest, LosingThePositionsOrTheLedsEmptiesTheFrame) {
+    Place({Square(31, 50, 45), Square(43, 50, 55), Square(1, 90, 50), Square(2, 50, 10)}, {1, 2, 31, 43});
+    ASSERT_EQ(spiral_.GetFrame(0).size(), 4u);
+    spiral_.SetLedPositions(nullptr);
+    EXPECT_TRUE(spiral_.GetFrame(0).empty());
+    spiral_.SetLedPositions(&block_);
+    const int32_t one[] = {2};
+    spiral_.SetLeds(1, one);
+    EXPECT_EQ(spiral_.GetFrame(0).size(), 1u);
+}
+
 TEST_F(SpiralGeometryTest, LedsWithoutADirectionTakeTheColourOfNoKeyframe) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     Place({Square(31, kNaN, 50), Square(43, 50, 55), Square(1, 90, 50)}, {1, 31, 43});
