@@ -1,6 +1,9 @@
 #include "effects/basic_color_ripple_lighting.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "core/random_color.h"
@@ -21,7 +24,7 @@ int32_t WrappingSubtract(int32_t a, int32_t b) {
 
 }  // namespace
 
-void BasicColorRippleLighting::SetInner(std::unique_ptr<Lighting>&& inner) {
+void BasicColorRippleLighting::SetInner(std::unique_ptr<WaveLighting>&& inner) {
     if (&inner == &inner_) {
         return;
     }
@@ -48,31 +51,16 @@ void BasicColorRippleLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     if (!inner_) {
         return;
     }
-    const std::span<LedColor> frame = out.Records().subspan(first);
     UpdateWaves(timeMs);
-    // Newest first: a later, older wave overwrites where it is lit itself.
+    // Newest first: a later, older wave wins where it is lit itself.
+    std::array<WaveLighting::BandFrame, kWaveCount> bands;
+    std::size_t count = 0;
     for (const RippleWave& wave : waves_) {
-        inner_->SetTransitions(wave.transitions);
-        // The inner records come in layout order, which hosts mostly keep
-        // in id order: the entry after the last one found is tried before
-        // a search.
-        auto next = frame.begin();
-        waveRecords_.Clear();
-        inner_->AppendFrame(wave.offsetMs, waveRecords_);
-        for (const LedColor& record : waveRecords_) {
-            if (record.r == 0 && record.g == 0 && record.b == 0) {
-                continue;
-            }
-            auto entry = next;
-            if (entry == frame.end() || entry->ledId != record.ledId) {
-                entry = std::ranges::lower_bound(frame, record.ledId, {}, &LedColor::ledId);
-            }
-            if (entry != frame.end() && entry->ledId == record.ledId) {
-                *entry = record;
-                next = entry + 1;
-            }
+        if (std::optional<WaveLighting::BandFrame> band = inner_->PrepareBand(wave.offsetMs, wave.transitions)) {
+            bands[count++] = *band;
         }
     }
+    inner_->PaintLastLit(std::span(bands.data(), count), out.Records().subspan(first));
 }
 
 void BasicColorRippleLighting::UpdateWaves(int32_t timeMs) {

@@ -7,6 +7,7 @@
 
 #include "OrvoVask.h"
 #include "core/lighting.h"
+#include "effects/wave_lighting.h"
 
 namespace lighting {
 
@@ -22,7 +23,7 @@ struct RippleWave {
 // run longer than one duration, the oldest is dropped and a new one
 // enters. Every LED of the effect is reported in every frame, in ascending
 // id order, black where no wave lights it; where waves overlap the oldest
-// lit one wins.
+// lit one wins. A frame measures each LED once for all three waves.
 class BasicColorRippleLighting : public Lighting {
 public:
     // Both reach the inner wave too, which always covers the same LEDs.
@@ -32,7 +33,9 @@ public:
 
     // A previous inner is destroyed; handing over the effect's own inner
     // changes nothing.
-    void SetInner(std::unique_ptr<Lighting>&& inner);
+    void SetInner(std::unique_ptr<WaveLighting>&& inner);
+    // Newest first; for tests of how the waves move.
+    const std::deque<RippleWave>& GetWaves() const { return waves_; }
     // flag 0: every new wave draws a random colour; otherwise the waves
     // take the second and first colours in turn.
     void SetColorParameters(const TwoColorParameters& colors) { colors_ = colors; }
@@ -46,14 +49,12 @@ private:
     ColorTransitionList CreateWaveTransitions();
     ColorTransitionList RecolorTransitions(const RgbColor& color) const;
 
-    std::unique_ptr<Lighting> inner_;
+    std::unique_ptr<WaveLighting> inner_;
     TwoColorParameters colors_{};
     bool useFirstColor_ = true;
     int32_t previousTimeMs_ = 0;
     // Newest, with the smallest offset, first.
     std::deque<RippleWave> waves_;
-    // Scratch for one wave's records, kept so that frames reuse it.
-    FrameRecords waveRecords_;
 };
 
 }  // namespace lighting

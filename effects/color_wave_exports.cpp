@@ -46,17 +46,13 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorWaveEffect(int32_t l
         const ColorTransitionList pulse = BuildTwoColorKeyframes(kPulse, params.first, params.second);
         const ColorWaveTiming timing = TimingOf(speed);
         const auto durationMs = static_cast<int32_t>(timing.seconds * 1000.0);
-        std::unique_ptr<Lighting> inner;
-        {
-            std::unique_ptr<WaveLighting> wave = CreateInnerEffect<WaveLighting>();
-            wave->SetWidth(150);
-            wave->SetSpeed(timing.speedTenths);
-            wave->SetDuration(durationMs);
-            wave->SetAngle(AngleOfWaveDirection(direction));
-            wave->SetCentered(false);
-            wave->SetMode(WaveModeBits(WaveMode::LeadingBand));
-            inner = std::move(wave);
-        }
+        std::unique_ptr<WaveLighting> inner = CreateInnerEffect<WaveLighting>();
+        inner->SetWidth(150);
+        inner->SetSpeed(timing.speedTenths);
+        inner->SetDuration(durationMs);
+        inner->SetAngle(AngleOfWaveDirection(direction));
+        inner->SetCentered(false);
+        inner->SetMode(WaveModeBits(WaveMode::LeadingBand));
         return CreateRegisteredEffect<BasicColorRippleLighting>(
             OrvoVaskRegistry(), [&](BasicColorRippleLighting& effect) {
                 effect.SetInner(std::move(inner));

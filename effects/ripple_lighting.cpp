@@ -12,11 +12,12 @@ RippleLighting::RippleLighting() {
     SetAngle(0);
 }
 
-bool RippleLighting::ComputeBandColor(LedColor& record, double a, double hi, double lo, double w) const {
+bool RippleLighting::ComputeBandColor(LedColor& record, double a, double hi, double lo, double w,
+                                      const ColorTransitionList& keyframes) const {
     if (!(lo <= a && a <= hi)) {
         return false;
     }
-    PaintBand(record, 1.0 - (a - (hi - w)) / w);
+    PaintBand(record, 1.0 - (a - (hi - w)) / w, keyframes);
     return true;
 }
 

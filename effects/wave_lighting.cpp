@@ -79,6 +79,7 @@ void WaveLighting::RebuildGeometry(const HostLayout* measured) {
     ledUnit_ = SaturatingCast<int32_t>(layout.typicalLedSize);
 
     std::vector<LedPoint> points;
+    std::vector<Point> placedPoints;
     std::vector<Point> relative;
     std::vector<Point> centers;
     ForEachEffectRecord(host, placed, Leds(), [&](const LedPosition& record, bool first) {
@@ -87,7 +88,9 @@ void WaveLighting::RebuildGeometry(const HostLayout* measured) {
         // Every position of an id widens the box and counts in the
         // centroid; only the first places the LED.
         if (first) {
-            points.push_back(LedPoint{record.ledId, rel, 0});
+            const auto slot = std::ranges::lower_bound(Leds(), record.ledId) - Leds().begin();
+            points.push_back(LedPoint{record.ledId, 0, static_cast<uint32_t>(slot)});
+            placedPoints.push_back(rel);
         }
         relative.push_back(rel);
         centers.push_back(center);
@@ -125,8 +128,8 @@ void WaveLighting::RebuildGeometry(const HostLayout* measured) {
     }
     // The origin, the points and the direction are all set now; only a
     // rebuild changes any of them.
-    for (LedPoint& led : points) {
-        led.distance = ComputeDistance(origin_, led.point, direction_);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        points[i].distance = ComputeDistance(origin_, placedPoints[i], direction_);
     }
     points_ = std::move(points);
 }
@@ -138,17 +141,18 @@ int32_t WaveLighting::ComputeDistance(const Point& origin, const Point& p, const
     return SaturatingCast<int32_t>(direction.sine * (p.y - origin.y) + direction.cosine * (p.x - origin.x));
 }
 
-bool WaveLighting::ComputeBandColor(LedColor& record, double a, double hi, double lo, double w) const {
+bool WaveLighting::ComputeBandColor(LedColor& record, double a, double hi, double lo, double w,
+                                    const ColorTransitionList& keyframes) const {
     const bool inside = (lo <= a && a <= hi) || (centered_ && lo <= -a && -a <= hi);
     if (!inside) {
         return false;
     }
-    PaintBand(record, 1.0 - (std::fabs(a) - (hi - w)) / w);
+    PaintBand(record, 1.0 - (std::fabs(a) - (hi - w)) / w, keyframes);
     return true;
 }
 
-void WaveLighting::PaintBand(LedColor& record, double position) const {
-    const RgbColor rgb = Transitions().GetColorAt(position).GetPremultipliedRgb();
+void WaveLighting::PaintBand(LedColor& record, double position, const ColorTransitionList& keyframes) {
+    const RgbColor rgb = keyframes.GetColorAt(position).GetPremultipliedRgb();
     record.r = rgb.r;
     record.g = rgb.g;
     record.b = rgb.b;
@@ -176,7 +180,8 @@ WaveLighting::RepeatedBands WaveLighting::BuildRepeatedBands(double back, double
     return repeated;
 }
 
-bool WaveLighting::ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated, LedColor& record) const {
+bool WaveLighting::ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated,
+                                            const ColorTransitionList& keyframes, LedColor& record) const {
     const double x = std::fmod(static_cast<double>(d), repeated.width);
     for (std::size_t i = 0; i < repeated.count; ++i) {
         const Band& band = repeated.bands[i];
@@ -185,7 +190,7 @@ bool WaveLighting::ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repe
         if (repeated.skipPastBack && band.end > repeated.back) {
             continue;
         }
-        if (ComputeBandColor(record, x, band.end, band.start, repeated.width)) {
+        if (ComputeBandColor(record, x, band.end, band.start, repeated.width, keyframes)) {
             return true;
         }
     }
@@ -208,16 +213,17 @@ void WaveLighting::StartDistanceColors() {
     }
 }
 
-void WaveLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
+std::optional<WaveLighting::BandFrame> WaveLighting::PrepareBand(int32_t timeMs,
+                                                                  const ColorTransitionList& keyframes) const {
     if (points_.empty()) {
-        return;
+        return std::nullopt;
     }
     const int32_t duration = GetDuration();
     // In doubles and strictly greater: the last duration's final
     // millisecond still shows.
     if (repeatCount_ > 0 && duration > 0 &&
         static_cast<double>(timeMs) / static_cast<double>(duration) > static_cast<double>(repeatCount_)) {
-        return;
+        return std::nullopt;
     }
     int32_t t = timeMs;
     if (looping_ && duration > 0) {
@@ -226,41 +232,94 @@ void WaveLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     // The product of two int32 values is exact in a double whenever it fits
     // an int32, so this is the int32 product, saturated beyond the range.
     const int32_t widthUnits = SaturatingCast<int32_t>(static_cast<double>(width_) * static_cast<double>(ledUnit_));
-    const double width = static_cast<double>(widthUnits) / 10.0;
+    BandFrame band;
+    band.width_ = static_cast<double>(widthUnits) / 10.0;
     // Left to right, in this order: the front must match to the bit.
-    const double front =
+    band.front_ =
         static_cast<double>(speed_) / 10.0 * static_cast<double>(ledUnit_) * static_cast<double>(t) / 1000.0;
-    const double back = front - width;
+    const double back = band.front_ - band.width_;
     if (back > static_cast<double>(diagonal_) && !HasModeFlags(kRepeatBehind)) {
+        return std::nullopt;
+    }
+    band.repeated_ = BuildRepeatedBands(back, band.width_);
+    band.low_ = back > 0.0 ? back : 0.0;
+    band.keyframes_ = &keyframes;
+    return band;
+}
+
+void WaveLighting::ColorAtDistance(const BandFrame& band, int32_t d, LedColor& record) const {
+    const auto distance = static_cast<double>(d);
+    const bool lit =
+        HasModeFlags(kLeading) && ComputeBandColor(record, distance, band.front_, band.low_, band.width_, *band.keyframes_);
+    if (!lit && ((HasModeFlags(kRepeatAhead) && distance >= band.front_) ||
+                 (HasModeFlags(kRepeatBehind) && distance <= band.front_))) {
+        ComputeRepeatedBandColor(d, band.repeated_, *band.keyframes_, record);
+    }
+}
+
+void WaveLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
+    const std::optional<BandFrame> band = PrepareBand(timeMs, Transitions());
+    if (!band) {
         return;
     }
-    const RepeatedBands repeated = BuildRepeatedBands(back, width);
-    const bool leading = HasModeFlags(kLeading);
-    const bool repeatAhead = HasModeFlags(kRepeatAhead);
-    const bool repeatBehind = HasModeFlags(kRepeatBehind);
-    const double low = back > 0.0 ? back : 0.0;
-
-    out.Reserve(out.Size() + points_.size());
     StartDistanceColors();
+    const std::span<LedColor> records = out.Extend(points_.size());
     const std::size_t mask = distanceColors_.size() - 1;
-    for (const LedPoint& led : points_) {
-        // Coloured where it lies: a record painted channel by channel and
-        // then copied whole stalls on the copy.
-        LedColor& record = out.Append(LedColor{led.ledId, 0, 0, 0});
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        const LedPoint& led = points_[i];
+        // Coloured where it lies, each record written once from registers:
+        // a record built on the stack and then copied whole stalls on the
+        // copy.
+        LedColor& record = records[i];
         const int32_t d = led.distance;
         DistanceColor& known = distanceColors_[static_cast<uint32_t>(d) & mask];
         if (known.frame == frameNumber_ && known.distance == d) {
-            record.r = known.r;
-            record.g = known.g;
-            record.b = known.b;
+            record = LedColor{led.ledId, known.r, known.g, known.b};
             continue;
         }
-        const auto distance = static_cast<double>(d);
-        const bool lit = leading && ComputeBandColor(record, distance, front, low, width);
-        if (!lit && ((repeatAhead && distance >= front) || (repeatBehind && distance <= front))) {
-            ComputeRepeatedBandColor(d, repeated, record);
-        }
+        record = LedColor{led.ledId, 0, 0, 0};
+        ColorAtDistance(*band, d, record);
         known = DistanceColor{d, frameNumber_, record.r, record.g, record.b};
+    }
+}
+
+void WaveLighting::PaintLastLit(std::span<const BandFrame> bands, std::span<LedColor> ledRecords) {
+    if (points_.empty() || bands.empty()) {
+        return;
+    }
+    StartDistanceColors();
+    const std::size_t mask = distanceColors_.size() - 1;
+    for (const LedPoint& led : points_) {
+        const int32_t d = led.distance;
+        DistanceColor& known = distanceColors_[static_cast<uint32_t>(d) & mask];
+        if (known.frame != frameNumber_ || known.distance != d) {
+            LedColor lit{led.ledId, 0, 0, 0};
+            // The last band that lights the distance wins: look from the end.
+            for (std::size_t k = bands.size(); k-- > 0;) {
+                LedColor color{led.ledId, 0, 0, 0};
+                ColorAtDistance(bands[k], d, color);
+                if (color.r != 0 || color.g != 0 || color.b != 0) {
+                    lit = color;
+                    break;
+                }
+            }
+            known = DistanceColor{d, frameNumber_, lit.r, lit.g, lit.b};
+        }
+        if (known.r == 0 && known.g == 0 && known.b == 0) {
+            continue;
+        }
+        // The records are the caller's, for the same LED set; an entry that
+        // does not match is looked up.
+        LedColor* entry = led.slot < ledRecords.size() ? &ledRecords[led.slot] : nullptr;
+        if (entry == nullptr || entry->ledId != led.ledId) {
+            const auto found = std::ranges::lower_bound(ledRecords, led.ledId, {}, &LedColor::ledId);
+            entry = found != ledRecords.end() && found->ledId == led.ledId ? &*found : nullptr;
+        }
+        if (entry != nullptr) {
+            entry->r = known.r;
+            entry->g = known.g;
+            entry->b = known.b;
+        }
     }
 }
 

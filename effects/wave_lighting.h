@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "core/led_geometry.h"
@@ -51,7 +53,31 @@ struct TravelDirection {
 // is built when the positions, the LED set or the angle change, and every
 // frame reuses it. A frame keeps nothing for the next one.
 class WaveLighting : public Lighting {
+    struct Band {
+        double start;
+        double end;
+    };
+    // The repeated bands of one frame: at most two pairs.
+    struct RepeatedBands {
+        double back;
+        double width;
+        bool skipPastBack;
+        std::array<Band, 2> bands;
+        std::size_t count;
+    };
+
 public:
+    // Where the band stands in one frame, worked out before the LEDs are
+    // walked; only the wave reads it.
+    class BandFrame {
+        friend class WaveLighting;
+        double front_ = 0.0;
+        double low_ = 0.0;
+        double width_ = 0.0;
+        RepeatedBands repeated_{};
+        const ColorTransitionList* keyframes_ = nullptr;
+    };
+
     void SetLedPositions(const LedPositions* positions) override;
     // The same for host.block, measured once by a caller that rebuilds
     // many waves over one block.
@@ -62,9 +88,19 @@ public:
     // layout (except with RepeatBehind).
     void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
-    // Colours record and returns true if the distance a lies from lo to hi;
-    // a centred wave also takes -a. w is the band width.
-    virtual bool ComputeBandColor(LedColor& record, double a, double hi, double lo, double w) const;
+    // The band of the frame at timeMs in the colours of keyframes (which
+    // must outlive it), or nothing where that frame is empty.
+    std::optional<BandFrame> PrepareBand(int32_t timeMs, const ColorTransitionList& keyframes) const;
+    // Several frames at once, each LED measured once: every placed LED's
+    // entry of ledRecords (one record per LED of the set, ascending id
+    // order) takes the colour of the last of bands that lights it, if any
+    // does; the other entries are left as they are.
+    void PaintLastLit(std::span<const BandFrame> bands, std::span<LedColor> ledRecords);
+
+    // Colours record from keyframes and returns true if the distance a
+    // lies from lo to hi; a centred wave also takes -a. w is the band width.
+    virtual bool ComputeBandColor(LedColor& record, double a, double hi, double lo, double w,
+                                  const ColorTransitionList& keyframes) const;
     // The signed distance of p from origin along the travel, truncated
     // toward zero to whole host units.
     virtual int32_t ComputeDistance(const Point& origin, const Point& p, const TravelDirection& direction) const;
@@ -89,27 +125,17 @@ public:
 
 protected:
     // The record's colour at position of the band, alpha multiplied in.
-    void PaintBand(LedColor& record, double position) const;
+    static void PaintBand(LedColor& record, double position, const ColorTransitionList& keyframes);
 
 private:
+    // All a frame reads of a placed LED, in 12 bytes.
     struct LedPoint {
         int32_t ledId;
-        Point point;
         // ComputeDistance from the origin along the travel: fixed with the
         // geometry, so frames do not work it out again.
         int32_t distance;
-    };
-    struct Band {
-        double start;
-        double end;
-    };
-    // The repeated bands of one frame: at most two pairs.
-    struct RepeatedBands {
-        double back;
-        double width;
-        bool skipPastBack;
-        std::array<Band, 2> bands;
-        std::size_t count;
+        // The LED's index in the LED set.
+        uint32_t slot;
     };
 
     // A colour worked out for one distance in one frame.
@@ -128,7 +154,10 @@ private:
     void RebuildGeometry(const HostLayout* measured = nullptr);
     bool HasModeFlags(int32_t bits) const { return (mode_ & bits) == bits; }
     RepeatedBands BuildRepeatedBands(double back, double width) const;
-    bool ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated, LedColor& record) const;
+    bool ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated, const ColorTransitionList& keyframes,
+                                  LedColor& record) const;
+    // The colour of the LEDs at distance d in the frame of band.
+    void ColorAtDistance(const BandFrame& band, int32_t d, LedColor& record) const;
 
     // Relative to the layout box's minimum corner, as are the points.
     Point origin_;

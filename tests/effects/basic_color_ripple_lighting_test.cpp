@@ -11,6 +11,7 @@
 #include "support/fed_random_draws.h"
 #include "support/frame_capture.h"
 #include "support/grid_layout.h"
+#include "wave_test_layouts.h"
 
 namespace lighting {
 namespace {
@@ -26,65 +27,66 @@ constexpr RgbColor kFirst{255, 0, 0};
 constexpr RgbColor kSecond{0, 0, 255};
 constexpr TwoColorParameters kFixed{1, kFirst, kSecond};
 
-// Stands in for the inner wave: notes each time and colour it is asked
-// for, and lights LED 1 on every wave and LED 2 on the first wave of a
-// frame only.
-class ProbeWave : public Lighting {
-public:
-    void AppendFrame(int32_t timeMs, FrameRecords& out) override {
-        times.push_back(timeMs);
-        const RgbColor c = GetTransitions().GetTransitions().at(0).color.GetRgb();
-        colors.push_back(Channels(c));
-        const bool firstOfFrame = times.size() % 3 == 1;
-        out.Append(LedColor{1, c.r, c.g, c.b});
-        out.Append(LedColor{2, firstOfFrame ? c.r : 0, 0, firstOfFrame ? c.b : 0});
-        out.Append(LedColor{3, 0, 0, 0});
-    }
-    void Clear() {
-        times.clear();
-        colors.clear();
-    }
-
-    std::vector<int32_t> times;
-    std::vector<Rgb> colors;
-};
-
+// A colour wave over four LEDs in a row, 0, 25, 100 and 300 host units
+// right of the first, on an inner wave whose band is 100 units wide and
+// moves 1 unit per 100 ms: at time 0 the three fronts stand at 0, 30 and
+// 60. Its keyframes are opaque over the front half of the band, black from
+// 0.6 on.
 class ColorRippleFixture : public ::testing::Test {
 protected:
     void Build(const TwoColorParameters& params) {
-        auto owned = std::make_unique<ProbeWave>();
-        owned->SetDuration(3000);
-        probe = owned.get();
-        std::unique_ptr<Lighting> inner = std::move(owned);
+        auto inner = std::make_unique<WaveLighting>();
+        inner->SetDuration(3000);
+        inner->SetWidth(100);
+        inner->SetSpeed(10);
+        inner->SetAngle(0);
         effect.SetInner(std::move(inner));
         effect.SetTransitions(BuildTwoColorKeyframes(kPulse, params.first, params.second));
         effect.SetColorParameters(params);
-        const int32_t ids[] = {3, 2, 1};
-        effect.SetLeds(3, ids);
+        const int32_t ids[] = {3, 2, 4, 1};
+        effect.SetLeds(4, ids);
+        effect.SetLedPositions(&block_);
     }
 
-    static constexpr TwoColorKeyframe kPulse[] = {{0.0, true, 0}, {0.1, true, 255}, {0.3, true, 255}, {0.4, true, 0}};
+    // Where the waves stand after the last frame, newest first.
+    std::vector<int32_t> Offsets() const {
+        std::vector<int32_t> offsets;
+        for (const RippleWave& wave : effect.GetWaves()) {
+            offsets.push_back(wave.offsetMs);
+        }
+        return offsets;
+    }
+    std::vector<Rgb> Colors() const {
+        std::vector<Rgb> colors;
+        for (const RippleWave& wave : effect.GetWaves()) {
+            colors.push_back(Channels(wave.transitions.GetTransitions().at(0).color.GetRgb()));
+        }
+        return colors;
+    }
+
+    static constexpr TwoColorKeyframe kPulse[] = {{0.0, true, 255}, {0.5, true, 255}, {0.6, true, 0}, {1.0, true, 0}};
+    const std::vector<LedPosition> layout_{testing::Square(1, 5, 5), testing::Square(2, 30, 5),
+                                           testing::Square(3, 105, 5), testing::Square(4, 305, 5)};
+    const LedPositions block_{4, layout_.data()};
     BasicColorRippleLighting effect;
-    ProbeWave* probe = nullptr;
 };
 
 TEST_F(ColorRippleFixture, AFirstFrameShowsThreeWavesOneDurationApart) {
     Build(kFixed);
     effect.GetFrame(0);
-    EXPECT_EQ(probe->times, (std::vector<int32_t>{0, 3000, 6000}));
-    EXPECT_EQ(probe->colors, (std::vector<Rgb>{Channels(kSecond), Channels(kFirst), Channels(kSecond)}));
+    EXPECT_EQ(Offsets(), (std::vector<int32_t>{0, 3000, 6000}));
+    EXPECT_EQ(Colors(), (std::vector<Rgb>{Channels(kSecond), Channels(kFirst), Channels(kSecond)}));
 }
 
 TEST_F(ColorRippleFixture, AJumpRollsOverOnTheNextFrame) {
     Build(kFixed);
     effect.GetFrame(10000);
-    EXPECT_EQ(probe->times, (std::vector<int32_t>{10000, 13000, 16000}));
-    probe->Clear();
+    EXPECT_EQ(Offsets(), (std::vector<int32_t>{10000, 13000, 16000}));
     // Three roll-overs (7000, 4000, 1000) before the advance of 40 ms; the
     // new waves continue the turn of colours.
     effect.GetFrame(10040);
-    EXPECT_EQ(probe->times, (std::vector<int32_t>{1040, 4040, 7040}));
-    EXPECT_EQ(probe->colors, (std::vector<Rgb>{Channels(kFirst), Channels(kSecond), Channels(kFirst)}));
+    EXPECT_EQ(Offsets(), (std::vector<int32_t>{1040, 4040, 7040}));
+    EXPECT_EQ(Colors(), (std::vector<Rgb>{Channels(kFirst), Channels(kSecond), Channels(kFirst)}));
 }
 
 TEST_F(ColorRippleFixture, ANewWaveEntersOnceTheNewestHasRunOneDuration) {
@@ -92,11 +94,10 @@ TEST_F(ColorRippleFixture, ANewWaveEntersOnceTheNewestHasRunOneDuration) {
     for (int32_t t = 0; t <= 3040; t += 40) {
         effect.GetFrame(t);
     }
-    probe->Clear();
     // The newest wave stood at 3040 > 3000: it rolls over at this frame.
     effect.GetFrame(3080);
-    EXPECT_EQ(probe->times, (std::vector<int32_t>{80, 3080, 6080}));
-    EXPECT_EQ(probe->colors, (std::vector<Rgb>{Channels(kFirst), Channels(kSecond), Channels(kFirst)}));
+    EXPECT_EQ(Offsets(), (std::vector<int32_t>{80, 3080, 6080}));
+    EXPECT_EQ(Colors(), (std::vector<Rgb>{Channels(kFirst), Channels(kSecond), Channels(kFirst)}));
 }
 
 TEST_F(ColorRippleFixture, TimeRunningBackMovesEveryWaveBack) {
@@ -104,11 +105,10 @@ TEST_F(ColorRippleFixture, TimeRunningBackMovesEveryWaveBack) {
     const FedRandomDraws draws({100, 7, 260});
     effect.GetFrame(2000);
     EXPECT_EQ(draws.DrawsMade(), 3u);
-    EXPECT_EQ(probe->colors, (std::vector<Rgb>{Channels(draws.ColorOfDraw(0)), Channels(draws.ColorOfDraw(1)),
-                                               Channels(draws.ColorOfDraw(2))}));
-    probe->Clear();
+    EXPECT_EQ(Colors(), (std::vector<Rgb>{Channels(draws.ColorOfDraw(0)), Channels(draws.ColorOfDraw(1)),
+                                          Channels(draws.ColorOfDraw(2))}));
     effect.GetFrame(500);
-    EXPECT_EQ(probe->times, (std::vector<int32_t>{500, 3500, 6500}));
+    EXPECT_EQ(Offsets(), (std::vector<int32_t>{500, 3500, 6500}));
     EXPECT_EQ(draws.DrawsMade(), 3u);
 }
 
@@ -118,36 +118,36 @@ TEST_F(ColorRippleFixture, RandomColoursDrawOnePerNewWaveEvenOverALongJump) {
     effect.GetFrame(0);
     effect.GetFrame(30000);
     EXPECT_EQ(draws.DrawsMade(), 3u);
-    probe->Clear();
     // 30000 is ten durations: nine new waves, of which the newest three
     // stay, with the last three colours drawn.
     effect.GetFrame(30000);
     EXPECT_EQ(draws.DrawsMade(), 12u);
-    EXPECT_EQ(probe->times, (std::vector<int32_t>{3000, 6000, 9000}));
-    EXPECT_EQ(probe->colors, (std::vector<Rgb>{Channels(draws.ColorOfDraw(11)), Channels(draws.ColorOfDraw(10)),
-                                               Channels(draws.ColorOfDraw(9))}));
+    EXPECT_EQ(Offsets(), (std::vector<int32_t>{3000, 6000, 9000}));
+    EXPECT_EQ(Colors(), (std::vector<Rgb>{Channels(draws.ColorOfDraw(11)), Channels(draws.ColorOfDraw(10)),
+                                          Channels(draws.ColorOfDraw(9))}));
 }
 
 TEST_F(ColorRippleFixture, TheOldestLitWaveWinsAndBlackHidesNothing) {
     Build(kFixed);
     const std::vector<LedColor> frame = effect.GetFrame(0);
-    ASSERT_EQ(frame.size(), 3u);
-    EXPECT_EQ(frame[0].ledId, 1);
-    EXPECT_EQ(frame[1].ledId, 2);
-    EXPECT_EQ(frame[2].ledId, 3);
-    // LED 1: lit by all three, the oldest (second colour) wins. LED 2: lit
-    // by the newest only. LED 3: never lit.
-    EXPECT_EQ(Channels(frame[0]), Channels(kSecond));
+    ASSERT_EQ(frame.size(), 4u);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        EXPECT_EQ(frame[i].ledId, static_cast<int32_t>(i + 1));
+    }
+    // LED 1: lit by the newest (second colour) and the middle wave (first
+    // colour); the oldest is black there. LED 2: lit by the middle and the
+    // oldest (second colour). LEDs 3 and 4: beyond every front.
+    EXPECT_EQ(Channels(frame[0]), Channels(kFirst));
     EXPECT_EQ(Channels(frame[1]), Channels(kSecond));
     EXPECT_EQ(Channels(frame[2]), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Channels(frame[3]), (Rgb{0, 0, 0}));
 }
 
 TEST_F(ColorRippleFixture, ATimeRangeEdgeWrapsInsteadOfOverflowing) {
     Build(kFixed);
     effect.GetFrame(std::numeric_limits<int32_t>::max());
-    probe->Clear();
     effect.GetFrame(std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(probe->times.size(), 3u);
+    EXPECT_EQ(Offsets().size(), 3u);
 }
 
 TEST(ColorWaveEffectTest, WithoutPositionsEveryLedIsBlack) {
