@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -46,5 +49,37 @@ public:
 private:
     std::vector<ColorTransition> keyframes_;
 };
+
+// Inline: the waves and the spiral look a colour up for nearly every LED.
+inline Color ColorTransitionList::GetColorAt(double x, std::size_t nextIndex) const {
+    if (keyframes_.empty()) {
+        return Color();
+    }
+    if (keyframes_.size() == 1) {
+        return keyframes_.front().color;
+    }
+    const auto next = keyframes_.begin() + static_cast<std::ptrdiff_t>(nextIndex);
+    if (next == keyframes_.begin()) {
+        // x equals the first position, or lies before it, or is NaN.
+        return x >= next->position ? next->color : Color();
+    }
+    if (next == keyframes_.end()) {
+        return Color();
+    }
+    const ColorTransition& prev = *(next - 1);
+    const double d = next->position - prev.position;
+    const double wPrev = (next->position - x) / d;
+    const double wNext = (x - prev.position) / d;
+    const RgbColor a = prev.color.GetRgb();
+    const RgbColor b = next->color.GetRgb();
+    // Rounds halves away from zero. A blend of two int32 values always fits
+    // a long long, and the narrowing to int32 is defined for any value.
+    const auto blend = [&](int32_t from, int32_t to) {
+        return static_cast<int32_t>(RoundHalfAwayFromZero(BlendChannel(wPrev, wNext, from, to)));
+    };
+    const int32_t alpha = std::clamp(blend(prev.color.GetAlpha(), next->color.GetAlpha()), 0, 255);
+    return Color(blend(a.r, b.r), blend(a.g, b.g), blend(a.b, b.b), alpha);
+}
+
 
 }  // namespace lighting

@@ -184,12 +184,10 @@ void VisorLighting::MergeLitRecords(std::span<LedColor> frame) const {
 }
 
 void VisorLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
-    const std::size_t first = out.Size();
-    out.Reserve(first + ledIds_.size());
-    for (const int32_t id : ledIds_) {
-        out.Append(LedColor{id, 0, 0, 0});
+    const std::span<LedColor> frame = out.Extend(ledIds_.size());
+    for (std::size_t i = 0; i < ledIds_.size(); ++i) {
+        frame[i] = LedColor{ledIds_[i], 0, 0, 0};
     }
-    const std::span<LedColor> frame = out.Records().subspan(first);
     // Edge group first, then middle; in each, the 180-degree sub-wave wins
     // where both light an LED.
     for (const SubWavePair& pair : subWaves_) {
