@@ -12,13 +12,12 @@ RippleLighting::RippleLighting() {
     SetAngle(0);
 }
 
-bool RippleLighting::ComputeBandColor(LedColor& record, double a, double hi, double lo, double w,
-                                      const ColorTransitionList& keyframes) const {
+std::optional<RgbColor> RippleLighting::ComputeBandColor(double a, double hi, double lo, double w,
+                                                         const ColorTransitionList& keyframes) const {
     if (!(lo <= a && a <= hi)) {
-        return false;
+        return std::nullopt;
     }
-    PaintBand(record, 1.0 - (a - (hi - w)) / w, keyframes);
-    return true;
+    return PaintBand(1.0 - (a - (hi - w)) / w, keyframes);
 }
 
 int32_t RippleLighting::ComputeDistance(const Point& origin, const Point& p, const TravelDirection&) const {

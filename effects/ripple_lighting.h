@@ -12,8 +12,8 @@ public:
     RippleLighting();
 
     // Position 1 - (a - (hi - w)) / w of a distance inside lo to hi.
-    bool ComputeBandColor(LedColor& record, double a, double hi, double lo, double w,
-                          const ColorTransitionList& keyframes) const override;
+    std::optional<RgbColor> ComputeBandColor(double a, double hi, double lo, double w,
+                                             const ColorTransitionList& keyframes) const override;
     // The distance from origin, truncated toward zero; the direction is
     // not used.
     int32_t ComputeDistance(const Point& origin, const Point& p, const TravelDirection& direction) const override;

@@ -141,21 +141,17 @@ int32_t WaveLighting::ComputeDistance(const Point& origin, const Point& p, const
     return SaturatingCast<int32_t>(direction.sine * (p.y - origin.y) + direction.cosine * (p.x - origin.x));
 }
 
-bool WaveLighting::ComputeBandColor(LedColor& record, double a, double hi, double lo, double w,
-                                    const ColorTransitionList& keyframes) const {
+std::optional<RgbColor> WaveLighting::ComputeBandColor(double a, double hi, double lo, double w,
+                                                       const ColorTransitionList& keyframes) const {
     const bool inside = (lo <= a && a <= hi) || (centered_ && lo <= -a && -a <= hi);
     if (!inside) {
-        return false;
+        return std::nullopt;
     }
-    PaintBand(record, 1.0 - (std::fabs(a) - (hi - w)) / w, keyframes);
-    return true;
+    return PaintBand(1.0 - (std::fabs(a) - (hi - w)) / w, keyframes);
 }
 
-void WaveLighting::PaintBand(LedColor& record, double position, const ColorTransitionList& keyframes) {
-    const RgbColor rgb = keyframes.GetColorAt(position).GetPremultipliedRgb();
-    record.r = rgb.r;
-    record.g = rgb.g;
-    record.b = rgb.b;
+RgbColor WaveLighting::PaintBand(double position, const ColorTransitionList& keyframes) {
+    return keyframes.GetColorAt(position).GetPremultipliedRgb();
 }
 
 WaveLighting::RepeatedBands WaveLighting::BuildRepeatedBands(double back, double width) const {
@@ -180,8 +176,8 @@ WaveLighting::RepeatedBands WaveLighting::BuildRepeatedBands(double back, double
     return repeated;
 }
 
-bool WaveLighting::ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated,
-                                            const ColorTransitionList& keyframes, LedColor& record) const {
+std::optional<RgbColor> WaveLighting::ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated,
+                                                               const ColorTransitionList& keyframes) const {
     const double x = std::fmod(static_cast<double>(d), repeated.width);
     for (std::size_t i = 0; i < repeated.count; ++i) {
         const Band& band = repeated.bands[i];
@@ -190,11 +186,11 @@ bool WaveLighting::ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repe
         if (repeated.skipPastBack && band.end > repeated.back) {
             continue;
         }
-        if (ComputeBandColor(record, x, band.end, band.start, repeated.width, keyframes)) {
-            return true;
+        if (std::optional<RgbColor> rgb = ComputeBandColor(x, band.end, band.start, repeated.width, keyframes)) {
+            return rgb;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 void WaveLighting::StartDistanceColors() {
@@ -247,14 +243,21 @@ std::optional<WaveLighting::BandFrame> WaveLighting::PrepareBand(int32_t timeMs,
     return band;
 }
 
-void WaveLighting::ColorAtDistance(const BandFrame& band, int32_t d, LedColor& record) const {
+RgbColor WaveLighting::ColorAtDistance(const BandFrame& band, int32_t d) const {
     const auto distance = static_cast<double>(d);
-    const bool lit =
-        HasModeFlags(kLeading) && ComputeBandColor(record, distance, band.front_, band.low_, band.width_, *band.keyframes_);
-    if (!lit && ((HasModeFlags(kRepeatAhead) && distance >= band.front_) ||
-                 (HasModeFlags(kRepeatBehind) && distance <= band.front_))) {
-        ComputeRepeatedBandColor(d, band.repeated_, *band.keyframes_, record);
+    if (HasModeFlags(kLeading)) {
+        if (std::optional<RgbColor> rgb =
+                ComputeBandColor(distance, band.front_, band.low_, band.width_, *band.keyframes_)) {
+            return *rgb;
+        }
     }
+    if ((HasModeFlags(kRepeatAhead) && distance >= band.front_) ||
+        (HasModeFlags(kRepeatBehind) && distance <= band.front_)) {
+        if (std::optional<RgbColor> rgb = ComputeRepeatedBandColor(d, band.repeated_, *band.keyframes_)) {
+            return *rgb;
+        }
+    }
+    return RgbColor{0, 0, 0};
 }
 
 void WaveLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
@@ -277,9 +280,9 @@ void WaveLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
             record = LedColor{led.ledId, known.r, known.g, known.b};
             continue;
         }
-        record = LedColor{led.ledId, 0, 0, 0};
-        ColorAtDistance(*band, d, record);
-        known = DistanceColor{d, frameNumber_, record.r, record.g, record.b};
+        const RgbColor rgb = ColorAtDistance(*band, d);
+        record = LedColor{led.ledId, rgb.r, rgb.g, rgb.b};
+        known = DistanceColor{d, frameNumber_, rgb.r, rgb.g, rgb.b};
     }
 }
 
@@ -293,13 +296,12 @@ void WaveLighting::PaintLastLit(std::span<const BandFrame> bands, std::span<LedC
         const int32_t d = led.distance;
         DistanceColor& known = distanceColors_[static_cast<uint32_t>(d) & mask];
         if (known.frame != frameNumber_ || known.distance != d) {
-            LedColor lit{led.ledId, 0, 0, 0};
+            RgbColor lit{0, 0, 0};
             // The last band that lights the distance wins: look from the end.
             for (std::size_t k = bands.size(); k-- > 0;) {
-                LedColor color{led.ledId, 0, 0, 0};
-                ColorAtDistance(bands[k], d, color);
-                if (color.r != 0 || color.g != 0 || color.b != 0) {
-                    lit = color;
+                const RgbColor rgb = ColorAtDistance(bands[k], d);
+                if (rgb.r != 0 || rgb.g != 0 || rgb.b != 0) {
+                    lit = rgb;
                     break;
                 }
             }

@@ -97,10 +97,11 @@ public:
     // does; the other entries are left as they are.
     void PaintLastLit(std::span<const BandFrame> bands, std::span<LedColor> ledRecords);
 
-    // Colours record from keyframes and returns true if the distance a
-    // lies from lo to hi; a centred wave also takes -a. w is the band width.
-    virtual bool ComputeBandColor(LedColor& record, double a, double hi, double lo, double w,
-                                  const ColorTransitionList& keyframes) const;
+    // The colour from keyframes if the distance a lies from lo to hi, or
+    // nothing; a centred wave also takes -a. w is the band width. Returned
+    // in registers, not written to a record the caller reads back.
+    virtual std::optional<RgbColor> ComputeBandColor(double a, double hi, double lo, double w,
+                                                     const ColorTransitionList& keyframes) const;
     // The signed distance of p from origin along the travel, truncated
     // toward zero to whole host units.
     virtual int32_t ComputeDistance(const Point& origin, const Point& p, const TravelDirection& direction) const;
@@ -124,8 +125,8 @@ public:
     int32_t GetSpeed() const { return speed_; }
 
 protected:
-    // The record's colour at position of the band, alpha multiplied in.
-    static void PaintBand(LedColor& record, double position, const ColorTransitionList& keyframes);
+    // The colour at position of the band, alpha multiplied in.
+    static RgbColor PaintBand(double position, const ColorTransitionList& keyframes);
 
 private:
     // All a frame reads of a placed LED, in 12 bytes.
@@ -154,10 +155,11 @@ private:
     void RebuildGeometry(const HostLayout* measured = nullptr);
     bool HasModeFlags(int32_t bits) const { return (mode_ & bits) == bits; }
     RepeatedBands BuildRepeatedBands(double back, double width) const;
-    bool ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated, const ColorTransitionList& keyframes,
-                                  LedColor& record) const;
-    // The colour of the LEDs at distance d in the frame of band.
-    void ColorAtDistance(const BandFrame& band, int32_t d, LedColor& record) const;
+    std::optional<RgbColor> ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated,
+                                                     const ColorTransitionList& keyframes) const;
+    // The colour of the LEDs at distance d in the frame of band, black
+    // where it is not lit.
+    RgbColor ColorAtDistance(const BandFrame& band, int32_t d) const;
 
     // Relative to the layout box's minimum corner, as are the points.
     Point origin_;
