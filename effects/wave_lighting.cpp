@@ -267,22 +267,25 @@ void WaveLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     }
     StartDistanceColors();
     const std::span<LedColor> records = out.Extend(points_.size());
-    const std::size_t mask = distanceColors_.size() - 1;
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-        const LedPoint& led = points_[i];
-        // Coloured where it lies, each record written once from registers:
-        // a record built on the stack and then copied whole stalls on the
-        // copy.
-        LedColor& record = records[i];
+    // Locals: the records could alias the members as far as the compiler
+    // knows, which would reload them at every record.
+    const std::span<const LedPoint> points = points_;
+    const std::span<DistanceColor> colors = distanceColors_;
+    const std::size_t mask = colors.size() - 1;
+    const uint32_t frame = frameNumber_;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const LedPoint& led = points[i];
+        // Each record written once from registers: a record built on the
+        // stack and then copied whole stalls on the copy.
         const int32_t d = led.distance;
-        DistanceColor& known = distanceColors_[static_cast<uint32_t>(d) & mask];
-        if (known.frame == frameNumber_ && known.distance == d) {
-            record = LedColor{led.ledId, known.r, known.g, known.b};
+        DistanceColor& known = colors[static_cast<uint32_t>(d) & mask];
+        if (known.frame == frame && known.distance == d) {
+            records[i] = LedColor{led.ledId, known.r, known.g, known.b};
             continue;
         }
         const RgbColor rgb = ColorAtDistance(*band, d);
-        record = LedColor{led.ledId, rgb.r, rgb.g, rgb.b};
-        known = DistanceColor{d, frameNumber_, rgb.r, rgb.g, rgb.b};
+        records[i] = LedColor{led.ledId, rgb.r, rgb.g, rgb.b};
+        known = DistanceColor{d, frame, rgb.r, rgb.g, rgb.b};
     }
 }
 
@@ -291,11 +294,14 @@ void WaveLighting::PaintLastLit(std::span<const BandFrame> bands, std::span<LedC
         return;
     }
     StartDistanceColors();
-    const std::size_t mask = distanceColors_.size() - 1;
-    for (const LedPoint& led : points_) {
+    // Locals, as in AppendFrame.
+    const std::span<DistanceColor> colors = distanceColors_;
+    const std::size_t mask = colors.size() - 1;
+    const uint32_t frame = frameNumber_;
+    for (const LedPoint& led : std::span<const LedPoint>(points_)) {
         const int32_t d = led.distance;
-        DistanceColor& known = distanceColors_[static_cast<uint32_t>(d) & mask];
-        if (known.frame != frameNumber_ || known.distance != d) {
+        DistanceColor& known = colors[static_cast<uint32_t>(d) & mask];
+        if (known.frame != frame || known.distance != d) {
             RgbColor lit{0, 0, 0};
             // The last band that lights the distance wins: look from the end.
             for (std::size_t k = bands.size(); k-- > 0;) {
@@ -305,7 +311,7 @@ void WaveLighting::PaintLastLit(std::span<const BandFrame> bands, std::span<LedC
                     break;
                 }
             }
-            known = DistanceColor{d, frameNumber_, lit.r, lit.g, lit.b};
+            known = DistanceColor{d, frame, lit.r, lit.g, lit.b};
         }
         if (known.r == 0 && known.g == 0 && known.b == 0) {
             continue;
