@@ -3,20 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
 
 #include "core/frame_export.h"
 #include "core/lighting.h"
 
-// The global allocation functions of this test program, counting the live
-// blocks and failing the allocation an armed test asks for.
+// ThreadSanitizer's runtime brings its own allocation functions, which
+// cannot be replaced; there the tests that count or fail allocations are
+// skipped.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LIGHTING_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
+
+#ifdef LIGHTING_OWN_ALLOCATOR
+constexpr bool kCountsAllocations = false;
+#else
+constexpr bool kCountsAllocations = true;
+#endif
 
 thread_local int allocationsBeforeFailure = -1;
 thread_local long liveBlocks = 0;
 thread_local long allocations = 0;
 
-void* Allocate(std::size_t size) noexcept {
+}  // namespace
+
+// The global allocation functions of this test program, counting the live
+// blocks and failing the allocation an armed test asks for.
+#ifndef LIGHTING_OWN_ALLOCATOR
+#include "support/replaced_allocation.h"
+
+void* ReplacedAllocate(std::size_t size) noexcept {
     if (allocationsBeforeFailure == 0) {
         allocationsBeforeFailure = -1;
         return nullptr;
@@ -32,29 +51,13 @@ void* Allocate(std::size_t size) noexcept {
     return block;
 }
 
-void Release(void* block) noexcept {
+void ReplacedRelease(void* block) noexcept {
     if (block != nullptr) {
         --liveBlocks;
         std::free(block);
     }
 }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    void* block = Allocate(size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete[](void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { Release(block); }
+#endif
 
 namespace lighting {
 namespace {
@@ -70,6 +73,9 @@ public:
 };
 
 TEST(FrameRecordsTest, AReservedFrameIsOneBlockWithItsRecordsAfterTheFrame) {
+    if (!kCountsAllocations) {
+        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
+    }
     const long before = allocations;
     FrameRecords records;
     records.Reserve(3);
@@ -117,10 +123,15 @@ TEST(FrameRecordsTest, GrowingKeepsTheRecordsAndClearingKeepsTheBlock) {
     for (int32_t id = 0; id < 100; ++id) {
         records.Append(LedColor{id, 0, 0, 0});
     }
-    EXPECT_EQ(allocations - before, 0);
+    if (kCountsAllocations) {
+        EXPECT_EQ(allocations - before, 0);
+    }
 }
 
 TEST(FrameRecordsTest, ALackOfMemoryGivesNoFrameAndLeavesNothingAllocated) {
+    if (!kCountsAllocations) {
+        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
+    }
     EffectRegistry registry(nullptr, nullptr);
     const void* effect = nullptr;
     {
@@ -144,6 +155,9 @@ TEST(FrameRecordsTest, ALackOfMemoryGivesNoFrameAndLeavesNothingAllocated) {
 }
 
 TEST(FrameRecordsTest, ALackOfMemoryForAnEmptyFrameGivesNoFrame) {
+    if (!kCountsAllocations) {
+        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
+    }
     FrameRecords records;
     allocationsBeforeFailure = 0;
     EXPECT_EQ(records.Release(), nullptr);
