@@ -46,6 +46,26 @@ void WaveLighting::SetLeds(int32_t count, const int32_t* ids) {
     ResetGeometry();
 }
 
+void WaveLighting::SetWidth(int32_t tenths) {
+    width_ = tenths;
+    UpdateBandScale();
+}
+
+void WaveLighting::SetSpeed(int32_t tenthsPerSecond) {
+    speed_ = tenthsPerSecond < 0 ? 0 : tenthsPerSecond;
+    UpdateBandScale();
+}
+
+void WaveLighting::UpdateBandScale() {
+    // The product of two int32 values is exact in a double whenever it fits
+    // an int32, so this is the int32 product, saturated beyond the range.
+    const int32_t widthUnits = SaturatingCast<int32_t>(static_cast<double>(width_) * static_cast<double>(ledUnit_));
+    bandWidth_ = static_cast<double>(widthUnits) / 10.0;
+    // The first two steps of the front, left to right: the time comes in
+    // third, as it always has, so the front matches to the bit.
+    speedUnits_ = static_cast<double>(speed_) / 10.0 * static_cast<double>(ledUnit_);
+}
+
 void WaveLighting::SetAngle(int32_t degrees) {
     int32_t angle = degrees;
     if (angle < 0) {
@@ -77,6 +97,7 @@ void WaveLighting::RebuildGeometry(const HostLayout* measured) {
     diagonal_ = SaturatingCast<int32_t>(ComputeDiagonal(placed.box));
     // Group defaults do not count towards the LED unit.
     ledUnit_ = SaturatingCast<int32_t>(layout.typicalLedSize);
+    UpdateBandScale();
 
     std::vector<LedPoint> points;
     std::vector<Point> placedPoints;
@@ -225,14 +246,10 @@ std::optional<WaveLighting::BandFrame> WaveLighting::PrepareBand(int32_t timeMs,
     if (looping_ && duration > 0) {
         t %= duration;
     }
-    // The product of two int32 values is exact in a double whenever it fits
-    // an int32, so this is the int32 product, saturated beyond the range.
-    const int32_t widthUnits = SaturatingCast<int32_t>(static_cast<double>(width_) * static_cast<double>(ledUnit_));
     BandFrame band;
-    band.width_ = static_cast<double>(widthUnits) / 10.0;
+    band.width_ = bandWidth_;
     // Left to right, in this order: the front must match to the bit.
-    band.front_ =
-        static_cast<double>(speed_) / 10.0 * static_cast<double>(ledUnit_) * static_cast<double>(t) / 1000.0;
+    band.front_ = speedUnits_ * static_cast<double>(t) / 1000.0;
     const double back = band.front_ - band.width_;
     if (back > static_cast<double>(diagonal_) && !HasModeFlags(kRepeatBehind)) {
         return std::nullopt;

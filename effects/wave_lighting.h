@@ -114,9 +114,9 @@ public:
     void SetLooping(bool looping) { looping_ = looping; }
     // 0: no limit.
     void SetRepeatCount(int32_t count) { repeatCount_ = count; }
-    void SetWidth(int32_t tenths) { width_ = tenths; }
+    void SetWidth(int32_t tenths);
     // A negative speed becomes 0.
-    void SetSpeed(int32_t tenthsPerSecond) { speed_ = tenthsPerSecond < 0 ? 0 : tenthsPerSecond; }
+    void SetSpeed(int32_t tenthsPerSecond);
     // WaveMode bits, stored as given.
     void SetMode(int32_t bits) { mode_ = bits; }
 
@@ -149,6 +149,7 @@ private:
     };
 
     void ResetGeometry();
+    void UpdateBandScale();
     // Makes distanceColors_ fit the points and starts a new frame in it.
     void StartDistanceColors();
     // measured: the host block's measurements, or null to take them here.
@@ -179,6 +180,11 @@ private:
     int32_t repeatCount_ = 0;
     bool looping_ = false;
     int32_t ledUnit_ = 0;
+    // The parts of a frame's width and front that do not depend on its
+    // time, worked out when the width, the speed or the LED unit change:
+    // the band width in host units, and the speed over 10 times the unit.
+    double bandWidth_ = 0.0;
+    double speedUnits_ = 0.0;
     // A record's colour depends on its LED only through the whole distance,
     // and many LEDs share one, so a frame colours each distance once.
     // Scratch, direct-mapped by distance; an entry holds only in the frame
