@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <span>
 #include <utility>
 
@@ -56,8 +55,8 @@ void BasicColorRippleLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     std::array<WaveLighting::BandFrame, kWaveCount> bands;
     std::size_t count = 0;
     for (const RippleWave& wave : waves_) {
-        if (std::optional<WaveLighting::BandFrame> band = inner_->PrepareBand(wave.offsetMs, wave.transitions)) {
-            bands[count++] = *band;
+        if (inner_->PrepareBand(wave.offsetMs, wave.transitions, bands[count])) {
+            ++count;
         }
     }
     inner_->PaintLastLit(std::span(bands.data(), count), out.Records().subspan(first));

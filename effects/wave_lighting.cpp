@@ -175,10 +175,13 @@ RgbColor WaveLighting::PaintBand(double position, const ColorTransitionList& key
     return keyframes.GetColorAt(position).GetPremultipliedRgb();
 }
 
-WaveLighting::RepeatedBands WaveLighting::BuildRepeatedBands(double back, double width) const {
-    RepeatedBands repeated{back, width, !HasModeFlags(kRepeatAhead) && HasModeFlags(kRepeatBehind), {}, 0};
+void WaveLighting::BuildRepeatedBands(double back, double width, RepeatedBands& repeated) const {
+    repeated.back = back;
+    repeated.width = width;
+    repeated.skipPastBack = !HasModeFlags(kRepeatAhead) && HasModeFlags(kRepeatBehind);
+    repeated.count = 0;
     if (!HasModeFlags(kRepeatAhead) && !HasModeFlags(kRepeatBehind)) {
-        return repeated;
+        return;
     }
     // The remainder keeps the sign of back: for back from -width up to 0
     // it is back itself.
@@ -194,7 +197,6 @@ WaveLighting::RepeatedBands WaveLighting::BuildRepeatedBands(double back, double
         repeated.bands[0] = Band{g, g + width};
         repeated.count = 1;
     }
-    return repeated;
 }
 
 std::optional<RgbColor> WaveLighting::ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated,
@@ -230,34 +232,32 @@ void WaveLighting::StartDistanceColors() {
     }
 }
 
-std::optional<WaveLighting::BandFrame> WaveLighting::PrepareBand(int32_t timeMs,
-                                                                  const ColorTransitionList& keyframes) const {
+bool WaveLighting::PrepareBand(int32_t timeMs, const ColorTransitionList& keyframes, BandFrame& band) const {
     if (points_.empty()) {
-        return std::nullopt;
+        return false;
     }
     const int32_t duration = GetDuration();
     // In doubles and strictly greater: the last duration's final
     // millisecond still shows.
     if (repeatCount_ > 0 && duration > 0 &&
         static_cast<double>(timeMs) / static_cast<double>(duration) > static_cast<double>(repeatCount_)) {
-        return std::nullopt;
+        return false;
     }
     int32_t t = timeMs;
     if (looping_ && duration > 0) {
         t %= duration;
     }
-    BandFrame band;
     band.width_ = bandWidth_;
     // Left to right, in this order: the front must match to the bit.
     band.front_ = speedUnits_ * static_cast<double>(t) / 1000.0;
     const double back = band.front_ - band.width_;
     if (back > static_cast<double>(diagonal_) && !HasModeFlags(kRepeatBehind)) {
-        return std::nullopt;
+        return false;
     }
-    band.repeated_ = BuildRepeatedBands(back, band.width_);
+    BuildRepeatedBands(back, band.width_, band.repeated_);
     band.low_ = back > 0.0 ? back : 0.0;
     band.keyframes_ = &keyframes;
-    return band;
+    return true;
 }
 
 RgbColor WaveLighting::ColorAtDistance(const BandFrame& band, int32_t d) const {
@@ -278,8 +278,8 @@ RgbColor WaveLighting::ColorAtDistance(const BandFrame& band, int32_t d) const {
 }
 
 void WaveLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
-    const std::optional<BandFrame> band = PrepareBand(timeMs, Transitions());
-    if (!band) {
+    BandFrame band;
+    if (!PrepareBand(timeMs, Transitions(), band)) {
         return;
     }
     StartDistanceColors();
@@ -300,7 +300,7 @@ void WaveLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
             records[i] = LedColor{led.ledId, known.r, known.g, known.b};
             continue;
         }
-        const RgbColor rgb = ColorAtDistance(*band, d);
+        const RgbColor rgb = ColorAtDistance(band, d);
         records[i] = LedColor{led.ledId, rgb.r, rgb.g, rgb.b};
         known = DistanceColor{d, frame, rgb.r, rgb.g, rgb.b};
     }

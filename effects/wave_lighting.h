@@ -88,9 +88,10 @@ public:
     // layout (except with RepeatBehind).
     void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
-    // The band of the frame at timeMs in the colours of keyframes (which
-    // must outlive it), or nothing where that frame is empty.
-    std::optional<BandFrame> PrepareBand(int32_t timeMs, const ColorTransitionList& keyframes) const;
+    // Sets band to the frame at timeMs in the colours of keyframes (which
+    // must outlive it); false where that frame is empty. Written in place:
+    // a band copied out through the stack stalls on the copy.
+    bool PrepareBand(int32_t timeMs, const ColorTransitionList& keyframes, BandFrame& band) const;
     // Several frames at once, each LED measured once: every placed LED's
     // entry of ledRecords (one record per LED of the set, ascending id
     // order) takes the colour of the last of bands that lights it, if any
@@ -155,7 +156,7 @@ private:
     // measured: the host block's measurements, or null to take them here.
     void RebuildGeometry(const HostLayout* measured = nullptr);
     bool HasModeFlags(int32_t bits) const { return (mode_ & bits) == bits; }
-    RepeatedBands BuildRepeatedBands(double back, double width) const;
+    void BuildRepeatedBands(double back, double width, RepeatedBands& repeated) const;
     std::optional<RgbColor> ComputeRepeatedBandColor(int32_t d, const RepeatedBands& repeated,
                                                      const ColorTransitionList& keyframes) const;
     // The colour of the LEDs at distance d in the frame of band, black
