@@ -183,7 +183,8 @@ private:
     int32_t ledUnit_ = 0;
     // The parts of a frame's width and front that do not depend on its
     // time, worked out when the width, the speed or the LED unit change:
-    // the band width in host units, and the speed over 10 times the unit.
+    // the band width in host units, and the speed in tenths over 10 times
+    // the unit, the first two steps of the front.
     double bandWidth_ = 0.0;
     double speedUnits_ = 0.0;
     // A record's colour depends on its LED only through the whole distance,
