@@ -1,26 +1,22 @@
-// The global allocation functions, replaced so that a benchmark can count
-// the blocks a frame allocates, the libraries' included.
+// Counts every allocation through the program's operator new, which the
+// test programs' failing allocator replaces; armed with a failure that
+// never comes, it only counts.
 #include "bench/counting_allocator.h"
 
-#include <atomic>
-#include <cstdlib>
+#include <limits>
 
-#include "tests/support/replaced_allocation.h"
+#include "support/failing_allocator.h"
 
 namespace lighting::bench {
 namespace {
 
-std::atomic<int64_t> allocations{0};
+const bool counting = [] {
+    test_support::FailingAllocator::FailFrom(std::numeric_limits<int64_t>::max(), false);
+    return true;
+}();
 
 }  // namespace
 
-int64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+int64_t AllocationCount() { return counting ? test_support::FailingAllocator::Attempts() : 0; }
 
 }  // namespace lighting::bench
-
-void* ReplacedAllocate(std::size_t size) noexcept {
-    lighting::bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void ReplacedRelease(void* block) noexcept { std::free(block); }

@@ -36,12 +36,10 @@ public:
             std::this_thread::yield();
         }
     }
-    std::vector<LedColor> GetFrame(int32_t /*timeMs*/) override {
-        std::vector<LedColor> records;
+    void AppendFrame(int32_t /*timeMs*/, FrameRecords& out) override {
         for (const LedPositions* slot : slots_) {
-            records.push_back(LedColor{LayoutId(slot), 0, 0, 0});
+            out.Append(LedColor{LayoutId(slot), 0, 0, 0});
         }
-        return records;
     }
     const LedPositions* Layout() const { return Positions(); }
 
@@ -64,7 +62,7 @@ public:
         changed_.notify_all();
         changed_.wait(lock, [&] { return open_; });
     }
-    std::vector<LedColor> GetFrame(int32_t /*timeMs*/) override { return {}; }
+    void AppendFrame(int32_t /*timeMs*/, FrameRecords& /*out*/) override {}
 
     void WaitUntilEntered() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -94,7 +92,7 @@ public:
         }
         Lighting::SetLedPositions(positions);
     }
-    std::vector<LedColor> GetFrame(int32_t /*timeMs*/) override { return {}; }
+    void AppendFrame(int32_t /*timeMs*/, FrameRecords& /*out*/) override {}
     const LedPositions* Layout() const { return Positions(); }
 
     int failures = 0;
@@ -194,7 +192,7 @@ TEST(EffectRegistryTest, ConcurrentUseShowsOneLayoutAndEndsWithTheLast) {
             for (SlotLighting* effect : effects) {
                 const auto frame = registry.ComputeFrame(effect, 0);
                 for (const LedColor& record : *frame) {
-                    mixed += record.ledId != frame->front().ledId ? 1 : 0;
+                    mixed += record.ledId != (*frame)[0].ledId ? 1 : 0;
                 }
             }
         }
@@ -257,8 +255,8 @@ public:
 
     ~CountedLighting() override { released.push_back(number); }
 
-    std::vector<LedColor> GetFrame(int32_t timeMs) override {
-        return {LedColor{number, timeMs, static_cast<int32_t>(Leds().size()), 0}};
+    void AppendFrame(int32_t timeMs, FrameRecords& out) override {
+        out.Append(LedColor{number, timeMs, static_cast<int32_t>(Leds().size()), 0});
     }
     const LedPositions* GivenPositions() const { return Positions(); }
 
@@ -324,10 +322,10 @@ TEST_F(EffectRegistryBasicsTest, FrameOfARegisteredEffectIsItsOwnAtTheTimeAsked)
     effect->SetLeds(2, ids);
     const auto frame = registry.ComputeFrame(effect, 1234);
     ASSERT_TRUE(frame.has_value());
-    ASSERT_EQ(frame->size(), 1u);
-    EXPECT_EQ(frame->front().ledId, effect->number);
-    EXPECT_EQ(frame->front().r, 1234);
-    EXPECT_EQ(frame->front().g, 2);
+    ASSERT_EQ(frame->Size(), 1u);
+    EXPECT_EQ((*frame)[0].ledId, effect->number);
+    EXPECT_EQ((*frame)[0].r, 1234);
+    EXPECT_EQ((*frame)[0].g, 2);
 }
 
 TEST_F(EffectRegistryBasicsTest, PositionsReachPresentEffectsAndStayForFutureOnes) {
@@ -367,15 +365,15 @@ TEST_F(EffectRegistryBasicsTest, UnloadReleasesEffectsInRegistrationOrder) {
 // comes first.
 TEST_F(EffectRegistryBasicsTest, FrameAskedForDuringConfigurationWaitsForIt) {
     CreatedEffect<CountedLighting> created = registry.CreateAndRegisterEffect<CountedLighting>();
-    std::optional<std::vector<LedColor>> frame;
+    std::optional<FrameRecords> frame;
     std::thread host([&] { frame = registry.ComputeFrame(created.effect, 0); });
     const int32_t ids[] = {1, 2, 3};
     created.effect->SetLeds(3, ids);
     created.lock.unlock();
     host.join();
     ASSERT_TRUE(frame.has_value());
-    ASSERT_EQ(frame->size(), 1u);
-    EXPECT_EQ(frame->front().g, 3);
+    ASSERT_EQ(frame->Size(), 1u);
+    EXPECT_EQ((*frame)[0].g, 3);
 }
 
 }  // namespace

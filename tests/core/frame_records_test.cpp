@@ -1,66 +1,27 @@
+// Built into the allocation test program, whose operator new counts and
+// fails on demand.
 #include "core/frame_records.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 
 #include "core/frame_export.h"
 #include "core/lighting.h"
-
-// ThreadSanitizer's runtime brings its own allocation functions, which
-// cannot be replaced; there the tests that count or fail allocations are
-// skipped.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define LIGHTING_OWN_ALLOCATOR 1
-#endif
-#endif
-
-namespace {
-
-#ifdef LIGHTING_OWN_ALLOCATOR
-constexpr bool kCountsAllocations = false;
-#else
-constexpr bool kCountsAllocations = true;
-#endif
-
-thread_local int allocationsBeforeFailure = -1;
-thread_local long liveBlocks = 0;
-thread_local long allocations = 0;
-
-}  // namespace
-
-// The global allocation functions of this test program, counting the live
-// blocks and failing the allocation an armed test asks for.
-#ifndef LIGHTING_OWN_ALLOCATOR
-#include "support/replaced_allocation.h"
-
-void* ReplacedAllocate(std::size_t size) noexcept {
-    if (allocationsBeforeFailure == 0) {
-        allocationsBeforeFailure = -1;
-        return nullptr;
-    }
-    if (allocationsBeforeFailure > 0) {
-        --allocationsBeforeFailure;
-    }
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block != nullptr) {
-        ++liveBlocks;
-        ++allocations;
-    }
-    return block;
-}
-
-void ReplacedRelease(void* block) noexcept {
-    if (block != nullptr) {
-        --liveBlocks;
-        std::free(block);
-    }
-}
-#endif
+#include "support/failing_allocator.h"
 
 namespace lighting {
 namespace {
+
+using test_support::FailingAllocations;
+using test_support::FailingAllocator;
+
+// Counts allocations while it lives, failing none.
+class CountedAllocations : public FailingAllocations {
+public:
+    CountedAllocations() : FailingAllocations(std::numeric_limits<int64_t>::max()) {}
+};
 
 class ThreeLeds : public Lighting {
 public:
@@ -73,17 +34,17 @@ public:
 };
 
 TEST(FrameRecordsTest, AReservedFrameIsOneBlockWithItsRecordsAfterTheFrame) {
-    if (!kCountsAllocations) {
-        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
-    }
-    const long before = allocations;
+    Frame* frame = nullptr;
     FrameRecords records;
-    records.Reserve(3);
-    for (const int32_t id : {7, 8, 9}) {
-        records.Append(LedColor{id, 1, 2, 3});
+    {
+        const CountedAllocations counted;
+        records.Reserve(3);
+        for (const int32_t id : {7, 8, 9}) {
+            records.Append(LedColor{id, 1, 2, 3});
+        }
+        frame = records.Release();
+        EXPECT_EQ(counted.Asked(), 1);
     }
-    Frame* frame = records.Release();
-    EXPECT_EQ(allocations - before, 1);
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->count, 3);
     EXPECT_EQ(static_cast<void*>(frame->records), static_cast<void*>(frame + 1));
@@ -119,19 +80,14 @@ TEST(FrameRecordsTest, GrowingKeepsTheRecordsAndClearingKeepsTheBlock) {
         EXPECT_EQ(records[i].ledId, static_cast<int32_t>(i));
     }
     records.Clear();
-    const long before = allocations;
+    const CountedAllocations counted;
     for (int32_t id = 0; id < 100; ++id) {
         records.Append(LedColor{id, 0, 0, 0});
     }
-    if (kCountsAllocations) {
-        EXPECT_EQ(allocations - before, 0);
-    }
+    EXPECT_EQ(counted.Asked(), 0);
 }
 
 TEST(FrameRecordsTest, ALackOfMemoryGivesNoFrameAndLeavesNothingAllocated) {
-    if (!kCountsAllocations) {
-        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
-    }
     EffectRegistry registry(nullptr, nullptr);
     const void* effect = nullptr;
     {
@@ -140,28 +96,24 @@ TEST(FrameRecordsTest, ALackOfMemoryGivesNoFrameAndLeavesNothingAllocated) {
     }
     for (const EmptyFrame empty : {EmptyFrame::CountZero, EmptyFrame::Null}) {
         // The first allocation of the export is the frame's block.
-        const long live = liveBlocks;
-        allocationsBeforeFailure = 0;
+        const std::ptrdiff_t live = FailingAllocator::LiveBlocks();
+        FailingAllocator::FailFrom(0, true);
         EXPECT_EQ(ExportFrame(registry, effect, 0, empty), nullptr);
-        allocationsBeforeFailure = -1;
-        EXPECT_EQ(liveBlocks, live);
+        FailingAllocator::Disarm();
+        EXPECT_EQ(FailingAllocator::LiveBlocks(), live);
 
         Frame* frame = ExportFrame(registry, effect, 0, empty);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->count, 3);
         DeleteFrame(frame);
-        EXPECT_EQ(liveBlocks, live);
+        EXPECT_EQ(FailingAllocator::LiveBlocks(), live);
     }
 }
 
 TEST(FrameRecordsTest, ALackOfMemoryForAnEmptyFrameGivesNoFrame) {
-    if (!kCountsAllocations) {
-        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
-    }
     FrameRecords records;
-    allocationsBeforeFailure = 0;
+    const FailingAllocations noMemory;
     EXPECT_EQ(records.Release(), nullptr);
-    allocationsBeforeFailure = -1;
 }
 
 }  // namespace

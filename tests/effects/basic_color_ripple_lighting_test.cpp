@@ -65,8 +65,8 @@ protected:
     }
 
     static constexpr TwoColorKeyframe kPulse[] = {{0.0, true, 255}, {0.5, true, 255}, {0.6, true, 0}, {1.0, true, 0}};
-    const std::vector<LedPosition> layout_{testing::Square(1, 5, 5), testing::Square(2, 30, 5),
-                                           testing::Square(3, 105, 5), testing::Square(4, 305, 5)};
+    const std::vector<LedPosition> layout_{test_support::Square(1, 5, 5), test_support::Square(2, 30, 5),
+                                           test_support::Square(3, 105, 5), test_support::Square(4, 305, 5)};
     const LedPositions block_{4, layout_.data()};
     BasicColorRippleLighting effect;
 };
