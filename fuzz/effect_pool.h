@@ -13,6 +13,8 @@ enum class EffectKind { Catalogue, Gradient, ProgressBar };
 struct PooledEffect {
     EffectHandle* handle;
     EffectKind kind;
+    // Keyframes and ramps asked for so far.
+    int keyframes = 0;
 };
 
 // Every effect the fuzzer has created, across inputs: effects live until
@@ -20,13 +22,14 @@ struct PooledEffect {
 // bounded, since each effect adds to the cost of every position broadcast.
 class EffectPool {
 public:
-    static constexpr std::size_t kCapacity = 256;
+    explicit EffectPool(std::size_t capacity) : capacity_(capacity) { effects_.reserve(capacity); }
 
-    bool Full() const { return effects_.size() >= kCapacity; }
+    std::size_t Size() const { return effects_.size(); }
+    bool Full() const { return effects_.size() >= capacity_; }
     void Add(EffectHandle* handle, EffectKind kind) { effects_.push_back({handle, kind}); }
 
     // Mostly one of the latest, sometimes any; null while empty.
-    const PooledEffect* Pick(FuzzInput& input) const {
+    PooledEffect* Pick(FuzzInput& input) {
         if (effects_.empty()) {
             return nullptr;
         }
@@ -36,6 +39,7 @@ public:
     }
 
 private:
+    std::size_t capacity_;
     std::vector<PooledEffect> effects_;
 };
 

@@ -22,8 +22,10 @@ public:
 
     bool Bool() { return (Byte() & 1) != 0; }
 
+    uint16_t Word() { return Raw<uint16_t>(); }
+
     // A value in 0..bound-1; bound must be above 0.
-    uint32_t Below(uint32_t bound) { return Raw<uint16_t>() % bound; }
+    uint32_t Below(uint32_t bound) { return Word() % bound; }
 
     int32_t Int32() {
         static constexpr int32_t kSpecial[] = {
