@@ -45,7 +45,7 @@ enum class Owner { Catalogue, Gradient, ProgressBar, Nobody, Unknown };
 struct Target {
     void* effect;
     Owner owner;
-    // Where the effect came from the pool.
+    // The pool's entry of the effect, if it came from the pool.
     PooledEffect* pooled = nullptr;
 };
 
