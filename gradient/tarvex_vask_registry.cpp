@@ -1,9 +1,5 @@
 #include "gradient/tarvex_vask_registry.h"
 
-#include "core/frame_export.h"
-#include "core/frame_records.h"
-#include "core/no_throw.h"
-
 namespace lighting {
 namespace {
 
@@ -15,20 +11,3 @@ EffectRegistry registry(&TarvexVaskGetFrame, &TarvexVaskFreeFrame);
 EffectRegistry& TarvexVaskRegistry() { return registry; }
 
 }  // namespace lighting
-
-using lighting::CallWithoutThrowing;
-
-extern "C" {
-
-TARVEXVASK_API Frame* LIGHTING_CALL TarvexVaskGetFrame(void* effect, int32_t timeMs) {
-    // Nothing to show is a null frame here, so that a play ends.
-    return lighting::ExportFrame(lighting::registry, effect, timeMs, lighting::EmptyFrame::Null);
-}
-
-TARVEXVASK_API void LIGHTING_CALL TarvexVaskFreeFrame(Frame* frame) { lighting::DeleteFrame(frame); }
-
-TARVEXVASK_API void LIGHTING_CALL TarvexVaskSetLedPositions(const LedPositions* positions) {
-    CallWithoutThrowing([&] { lighting::registry.SetLedPositions(positions); });
-}
-
-}  // extern "C"
