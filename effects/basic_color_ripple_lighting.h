@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "OrvoVask.h"
+#include "LightingBoundary.h"
 #include "core/lighting.h"
 #include "effects/wave_lighting.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "OrvoVask.h"
+#include "LightingBoundary.h"
 #include "core/lighting.h"
 
 namespace lighting {

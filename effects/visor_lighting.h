@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "OrvoVask.h"
+#include "LightingBoundary.h"
 #include "core/color.h"
 #include "core/lighting.h"
 #include "effects/wave_lighting.h"

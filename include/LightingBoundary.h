@@ -60,6 +60,14 @@ typedef struct RgbColor {
     int32_t b;
 } RgbColor;
 
+/* Two colours for the effects that can also draw random ones. Passed by
+ * value; each export clamps its own copy. */
+typedef struct TwoColorParameters {
+    int32_t flag; /* 0: random colours; otherwise first and second */
+    RgbColor first;
+    RgbColor second;
+} TwoColorParameters;
+
 /* One LED's rectangle in the host's length unit; y grows downwards. The
  * LED's point is its centre. The wave, ripple and rain measure widths and
  * speeds in LED units: the typical LED size of the whole layout (the
@@ -136,6 +144,9 @@ typedef struct EffectHandle {
 #endif
 static_assert(sizeof(RgbColor) == 12, "RgbColor is 12 bytes");
 static_assert(offsetof(RgbColor, g) == 4 && offsetof(RgbColor, b) == 8, "RgbColor layout");
+static_assert(sizeof(TwoColorParameters) == 28 && offsetof(TwoColorParameters, first) == 4 &&
+                  offsetof(TwoColorParameters, second) == 16,
+              "TwoColorParameters layout");
 static_assert(sizeof(LedPosition) == 40, "LedPosition is 40 bytes");
 static_assert(offsetof(LedPosition, top) == 8 && offsetof(LedPosition, left) == 16 &&
                   offsetof(LedPosition, height) == 24 && offsetof(LedPosition, width) == 32,

@@ -35,14 +35,6 @@
 extern "C" {
 #endif
 
-/* Two colours for the effects that can also draw random ones. Passed by
- * value; each export clamps its own copy. */
-typedef struct TwoColorParameters {
-    int32_t flag; /* 0: random colours; otherwise first and second */
-    RgbColor first;
-    RgbColor second;
-} TwoColorParameters;
-
 /* Speeds: 0 slow, 1 medium, 2 fast; any other value acts as medium, except
  * in the rainbow pulse, where it acts as slow.
  * Directions of the colour and rainbow waves: 0, 1, 2, 3 are 180, 0, 90 and
@@ -136,12 +128,6 @@ ORVOVASK_API void LIGHTING_CALL OrvoVaskSetLedPositions(const LedPositions* posi
 
 #ifdef __cplusplus
 } /* extern "C" */
-#endif
-
-#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L)
-static_assert(sizeof(TwoColorParameters) == 28 && offsetof(TwoColorParameters, first) == 4 &&
-                  offsetof(TwoColorParameters, second) == 16,
-              "TwoColorParameters layout");
 #endif
 
 #endif /* ORVOVASK_H */
