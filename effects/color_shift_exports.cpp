@@ -4,6 +4,7 @@
 #include "OrvoVask.h"
 #include "core/create_effect.h"
 #include "effects/basic_color_shift_lighting.h"
+#include "effects/effect_speed.h"
 #include "effects/gradient_lighting.h"
 #include "effects/orvo_vask_registry.h"
 #include "effects/two_color_keyframes.h"
@@ -21,14 +22,13 @@ constexpr TwoColorKeyframe kShiftKeyframes[] = {
 constexpr TwoColorKeyframe kPulseKeyframes[] = {{0.0, false, 255}, {0.2, false, 255}, {0.4, false, 0},
                                                 {0.6, true, 0},    {0.8, true, 255},  {1.0, true, 255}};
 
+// Seconds of one cycle there and back.
+constexpr EffectSpeedTable<double> kShiftCycleSeconds{14.0, 8.0, 3.0};
+constexpr EffectSpeedTable<double> kPulseCycleSeconds{16.0, 11.0, 6.0};
+
 // One pass is half a cycle of there and back.
 int32_t PassDurationMs(int32_t speed, bool pulse) {
-    double cycleSeconds = pulse ? 11.0 : 8.0;
-    if (speed == 0) {
-        cycleSeconds = pulse ? 16.0 : 14.0;
-    } else if (speed == 2) {
-        cycleSeconds = pulse ? 6.0 : 3.0;
-    }
+    const double cycleSeconds = (pulse ? kPulseCycleSeconds : kShiftCycleSeconds)[DecodeEffectSpeed(speed)];
     return static_cast<int32_t>(cycleSeconds * 0.5 * 1000.0);
 }
 

@@ -4,6 +4,7 @@
 #include "OrvoVask.h"
 #include "core/create_effect.h"
 #include "effects/basic_color_ripple_lighting.h"
+#include "effects/effect_speed.h"
 #include "effects/orvo_vask_registry.h"
 #include "effects/two_color_keyframes.h"
 #include "effects/wave_lighting.h"
@@ -21,13 +22,7 @@ struct ColorWaveTiming {
     double seconds;
 };
 
-ColorWaveTiming TimingOf(int32_t speed) {
-    switch (speed) {
-        case 0: return {50, 5.5};
-        case 2: return {130, 2.0};
-        default: return {90, 3.0};
-    }
-}
+constexpr EffectSpeedTable<ColorWaveTiming> kColorWaveTimings{{50, 5.5}, {90, 3.0}, {130, 2.0}};
 
 }  // namespace
 }  // namespace lighting
@@ -44,7 +39,7 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorWaveEffect(int32_t l
     ClampTwoColorParameters(params);
     return CallWithoutThrowing<EffectHandle*>(nullptr, [&] {
         const ColorTransitionList pulse = BuildTwoColorKeyframes(kPulse, params.first, params.second);
-        const ColorWaveTiming timing = TimingOf(speed);
+        const ColorWaveTiming timing = kColorWaveTimings[DecodeEffectSpeed(speed)];
         const auto durationMs = static_cast<int32_t>(timing.seconds * 1000.0);
         std::unique_ptr<WaveLighting> inner = CreateInnerEffect<WaveLighting>();
         inner->SetWidth(150);

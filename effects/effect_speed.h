@@ -4,14 +4,38 @@
 
 namespace lighting {
 
-// The timing multiplier of an EffectSpeed for the effects that scale by
-// one: 0.5 for 0 (slow), 1.5 for 2 (fast), 1.0 for 1 and any other value.
-constexpr double EffectSpeedMultiplier(int32_t speed) {
+// What the speed argument of a creation function selects.
+enum class EffectSpeed : std::uint8_t { Slow, Medium, Fast };
+
+// 0 slow, 1 medium, 2 fast; any other value is otherValues (medium for
+// every effect but the rainbow pulse, which takes it as slow).
+constexpr EffectSpeed DecodeEffectSpeed(int32_t speed, EffectSpeed otherValues = EffectSpeed::Medium) {
     switch (speed) {
-        case 0: return 0.5;
-        case 2: return 1.5;
-        default: return 1.0;
+        case 0: return EffectSpeed::Slow;
+        case 1: return EffectSpeed::Medium;
+        case 2: return EffectSpeed::Fast;
+        default: return otherValues;
     }
 }
+
+// One value of an effect's timing for each speed.
+template <class T>
+struct EffectSpeedTable {
+    T slow;
+    T medium;
+    T fast;
+
+    constexpr const T& operator[](EffectSpeed speed) const {
+        switch (speed) {
+            case EffectSpeed::Slow: return slow;
+            case EffectSpeed::Fast: return fast;
+            case EffectSpeed::Medium: break;
+        }
+        return medium;
+    }
+};
+
+// The timing multiplier of the effects that scale by one (visor, rain).
+inline constexpr EffectSpeedTable<double> kEffectSpeedMultipliers{0.5, 1.0, 1.5};
 
 }  // namespace lighting

@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+#include "effects/effect_speed.h"
+
 namespace lighting {
 namespace {
 
@@ -88,7 +90,9 @@ KeyframeRecipe BuildRainbowPulseRecipe(int32_t speed) {
                                                            {75, 0, 130},
                                                            {128, 0, 255},
                                                            {255, 0, 0}}};
-    const double step = speed == 1 ? 775.0 : speed == 2 ? 581.25 : 968.75;
+    // Milliseconds of one of the sixteen steps.
+    static constexpr EffectSpeedTable<double> kStepsMs{968.75, 775.0, 581.25};
+    const double step = kStepsMs[DecodeEffectSpeed(speed, EffectSpeed::Slow)];
     const auto period = static_cast<int32_t>(step * 16.0);
     const auto d = static_cast<double>(period);
     KeyframeRecipe result{ColorTransitionList(), period};

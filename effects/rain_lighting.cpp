@@ -36,7 +36,7 @@ std::unique_ptr<Lighting> WrapDropWave(std::unique_ptr<WaveLighting> wave, const
 }  // namespace
 
 void RainLighting::SetParameters(int32_t speed, const TwoColorParameters& colors) {
-    speed_ = speed;
+    speed_ = DecodeEffectSpeed(speed);
     colors_ = colors;
     RebuildDrops();
 }
@@ -66,7 +66,7 @@ void RainLighting::RebuildDrops() {
     drops_.clear();
     const std::vector<std::set<int32_t>> columns = CollectRainColumns();
     const std::array<ColorTransitionList, 7> gradients = BuildRainDropGradients(colors_.first, colors_.second);
-    const double multiplier = EffectSpeedMultiplier(speed_);
+    const double multiplier = kEffectSpeedMultipliers[speed_];
     const std::vector<RainDropAssignment> assignments = AssignRainDrops(columns);
     // Every drop reads the same block: its centres' box and LED unit are
     // measured once for all of them.

@@ -6,6 +6,7 @@
 
 #include "LightingBoundary.h"
 #include "core/lighting.h"
+#include "effects/effect_speed.h"
 
 namespace lighting {
 
@@ -29,7 +30,7 @@ public:
 private:
     void RebuildDrops();
 
-    int32_t speed_ = 0;
+    EffectSpeed speed_ = EffectSpeed::Slow;
     TwoColorParameters colors_{};
     // One per grid column, in ascending column order.
     std::vector<std::unique_ptr<Lighting>> drops_;

@@ -1,6 +1,7 @@
 // The creation function of the spiral rainbow.
 #include "OrvoVask.h"
 #include "core/create_effect.h"
+#include "effects/effect_speed.h"
 #include "effects/orvo_vask_registry.h"
 #include "effects/rainbow_transitions.h"
 #include "effects/spiral_lighting.h"
@@ -8,14 +9,8 @@
 namespace lighting {
 namespace {
 
-// Milliseconds per turn by speed argument.
-int32_t SpiralPeriodMs(int32_t speed) {
-    switch (speed) {
-    case 0: return 3000;
-    case 2: return 1000;
-    default: return 2000;
-    }
-}
+// Milliseconds per turn.
+constexpr EffectSpeedTable<int32_t> kSpiralPeriodsMs{3000, 2000, 1000};
 
 }  // namespace
 }  // namespace lighting
@@ -32,7 +27,7 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSpiralRainbowEffect(int32
             spiral.SetLeds(ledCount, ledIds);
             spiral.SetTransitions(lighting::BuildRainbowTransitions());
             spiral.SetLedPositions(lighting::OrvoVaskRegistry().CurrentLedPositions());
-            spiral.SetDuration(lighting::SpiralPeriodMs(speed));
+            spiral.SetDuration(lighting::kSpiralPeriodsMs[lighting::DecodeEffectSpeed(speed)]);
             spiral.SetClockwise(direction == 0);
         });
 }

@@ -89,7 +89,7 @@ void VisorLighting::SetLeds(int32_t count, const int32_t* ids) {
 }
 
 void VisorLighting::SetParameters(int32_t speed, const TwoColorParameters& params) {
-    speed_ = speed;
+    speed_ = DecodeEffectSpeed(speed);
     colors_ = params;
     RebuildLayout();
 }
@@ -130,7 +130,7 @@ void VisorLighting::RebuildLayout() {
 }
 
 void VisorLighting::CreateSubWaves(const RowGroups& groups) {
-    const double factor = EffectSpeedMultiplier(speed_);
+    const double factor = kEffectSpeedMultipliers[speed_];
     const double scale = ComputeLayoutScale(*Positions());
     const auto subWave = [&](std::span<const TwoColorKeyframe> keyframes, int32_t angle) {
         return CreateVisorSubWave(BuildTwoColorKeyframes(keyframes, colors_.first, colors_.second), scale, factor,

@@ -10,6 +10,7 @@
 #include "LightingBoundary.h"
 #include "core/color.h"
 #include "core/lighting.h"
+#include "effects/effect_speed.h"
 #include "effects/wave_lighting.h"
 
 namespace lighting {
@@ -53,7 +54,7 @@ private:
     std::vector<int32_t> ledIds_;
     // Scratch for one sub-wave's records, kept so that frames reuse it.
     FrameRecords subWaveRecords_;
-    int32_t speed_ = 0;
+    EffectSpeed speed_ = EffectSpeed::Slow;
     TwoColorParameters colors_{};
 };
 

@@ -1,6 +1,7 @@
 // The creation functions of the configurable wave and the rainbow wave.
 #include "OrvoVask.h"
 #include "core/create_effect.h"
+#include "effects/effect_speed.h"
 #include "effects/orvo_vask_registry.h"
 #include "effects/rainbow_transitions.h"
 #include "effects/wave_arguments.h"
@@ -9,14 +10,8 @@
 namespace lighting {
 namespace {
 
-// Tenths of LED units per second by speed argument.
-int32_t RainbowWaveSpeed(int32_t speed) {
-    switch (speed) {
-    case 0: return 50;
-    case 2: return 130;
-    default: return 90;
-    }
-}
+// Tenths of LED units per second.
+constexpr EffectSpeedTable<int32_t> kRainbowWaveSpeeds{50, 90, 130};
 
 }  // namespace
 }  // namespace lighting
@@ -60,7 +55,7 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowWaveEffect(int32_t
         // neither loops nor stops.
         wave.SetWidth(300);
         wave.SetDuration(18000);
-        wave.SetSpeed(lighting::RainbowWaveSpeed(speed));
+        wave.SetSpeed(lighting::kRainbowWaveSpeeds[lighting::DecodeEffectSpeed(speed)]);
         wave.SetAngle(lighting::AngleOfWaveDirection(direction));
         wave.SetCentered(false);
         wave.SetMode(lighting::WaveModeBits(lighting::WaveMode::LeadingBand, lighting::WaveMode::RepeatBehind,

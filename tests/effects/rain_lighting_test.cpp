@@ -77,7 +77,7 @@ TEST(RainDropsTest, DropTimingFollowsTypeAndSpeed) {
     };
     for (const Case& c : cases) {
         const auto wave =
-            CreateDropWave(kRainDropTypes[c.type], EffectSpeedMultiplier(c.speed), ColorTransitionList(), nullptr);
+            CreateDropWave(kRainDropTypes[c.type], kEffectSpeedMultipliers[DecodeEffectSpeed(c.speed)], ColorTransitionList(), nullptr);
         EXPECT_EQ(wave->GetDuration(), c.durationMs) << "type " << c.type << ", speed " << c.speed;
         EXPECT_EQ(wave->GetSpeed(), c.speedTenths) << "type " << c.type << ", speed " << c.speed;
         EXPECT_EQ(wave->GetAngle(), 270);
