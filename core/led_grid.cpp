@@ -1,5 +1,6 @@
 #include "core/led_grid.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace lighting {
@@ -54,6 +55,9 @@ constexpr LedGridEntry kLedGridEntries[] = {
 
 static_assert(std::size(kLedGridEntries) == 188);
 
+// Sorted, for a binary search.
+constexpr int32_t kExcludedGridLeds[] = {72, 97, 133, 134, 135, 136};
+
 }  // namespace
 
 LedGrid GetLedGrid() {
@@ -66,5 +70,7 @@ LedGrid GetLedGrid() {
     }
     return grid;
 }
+
+bool IsExcludedGridLed(int32_t ledId) { return std::ranges::binary_search(kExcludedGridLeds, ledId); }
 
 }  // namespace lighting

@@ -20,4 +20,8 @@ using LedGrid = std::unordered_map<int32_t, GridCell>;
 // several threads.
 LedGrid GetLedGrid();
 
+// The grid LEDs that the visor and the rain never light: 72, 97, 133, 134,
+// 135 and 136, all in row 0.
+bool IsExcludedGridLed(int32_t ledId);
+
 }  // namespace lighting

@@ -10,9 +10,6 @@
 namespace lighting {
 namespace {
 
-// Sorted, for a binary search.
-constexpr int32_t kRainExcludedLeds[] = {72, 97, 133, 134, 135, 136};
-
 // Four of these positions lie one unit in the last place off the doubles
 // nearest their six-digit decimals; they are kept as the drops were
 // designed.
@@ -43,7 +40,7 @@ void RecolorLeadingKeyframes(const std::shared_ptr<Lighting>& inner, const Color
 std::vector<std::set<int32_t>> CollectRainColumns() {
     std::vector<std::set<int32_t>> columns;
     for (const auto& [id, cell] : GetLedGrid()) {
-        if (IsRainExcludedLed(id)) {
+        if (IsExcludedGridLed(id)) {
             continue;
         }
         const auto column = static_cast<std::size_t>(cell.column);
@@ -109,7 +106,5 @@ void RecolorFirstTwoKeyframes(const std::shared_ptr<Lighting>& inner, const std:
                               const std::shared_ptr<Color>& colorB) {
     RecolorLeadingKeyframes(inner, *colorA, *colorB, 2);
 }
-
-bool IsRainExcludedLed(int32_t ledId) { return std::ranges::binary_search(kRainExcludedLeds, ledId); }
 
 }  // namespace lighting

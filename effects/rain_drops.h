@@ -66,7 +66,4 @@ void RecolorFirstKeyframe(const std::shared_ptr<Lighting>& inner, const std::sha
 void RecolorFirstTwoKeyframes(const std::shared_ptr<Lighting>& inner, const std::shared_ptr<Color>& colorA,
                               const std::shared_ptr<Color>& colorB);
 
-// LEDs that belong to no drop: 72, 97, 133, 134, 135, 136.
-bool IsRainExcludedLed(int32_t ledId);
-
 }  // namespace lighting

@@ -1,7 +1,6 @@
 #include "effects/visor_lighting.h"
 
 #include <algorithm>
-#include <iterator>
 #include <span>
 
 #include "core/create_effect.h"
@@ -14,8 +13,6 @@
 
 namespace lighting {
 namespace {
-
-constexpr int32_t kVisorExcludedLeds[] = {72, 97, 133, 134, 135, 136};
 
 // The front of a band to P1 is lit on the sub-waves at 0 degrees; the
 // stretch behind P2 to the back on those at 180. P2 is the double one step
@@ -49,8 +46,6 @@ double ComputeLayoutScale(const LedPositions& block) {
 }
 
 }  // namespace
-
-bool IsVisorExcludedLed(int32_t ledId) { return std::ranges::find(kVisorExcludedLeds, ledId) != std::end(kVisorExcludedLeds); }
 
 std::unique_ptr<WaveLighting> CreateVisorSubWave(const ColorTransitionList& keyframes, double scale, double factor,
                                                  int32_t angle) {
@@ -103,7 +98,7 @@ void VisorLighting::RebuildLayout() {
     int32_t highest = 0;
     for (const int32_t id : Leds()) {
         const auto cell = grid.find(id);
-        if (cell == grid.end() || IsVisorExcludedLed(id)) {
+        if (cell == grid.end() || IsExcludedGridLed(id)) {
             continue;
         }
         const auto entry = std::ranges::lower_bound(ledIds_, id);

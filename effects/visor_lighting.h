@@ -68,7 +68,4 @@ std::unique_ptr<WaveLighting> CreateVisorSubWave(const ColorTransitionList& keyf
 void RecolorAlternating(const std::shared_ptr<Lighting>& inner, const std::shared_ptr<Color>& colorA,
                         const std::shared_ptr<Color>& colorB);
 
-// LEDs the visor never lights: 72, 97, 133, 134, 135, 136.
-bool IsVisorExcludedLed(int32_t ledId);
-
 }  // namespace lighting

@@ -62,6 +62,18 @@ TEST(LedGridTest, LastColumnHoldsOneLedInEveryOtherRow) {
     EXPECT_EQ(lastColumn, (std::set<int32_t>{165, 166, 167, 168, 169}));
 }
 
+TEST(LedGridTest, ExcludesSixLedsOfRowZeroAndNoOther) {
+    const std::set<int32_t> excluded = {72, 97, 133, 134, 135, 136};
+    const LedGrid grid = GetLedGrid();
+    for (int32_t id = -1; id <= 192; ++id) {
+        EXPECT_EQ(IsExcludedGridLed(id), excluded.contains(id)) << "LED " << id;
+    }
+    for (const int32_t id : excluded) {
+        ASSERT_TRUE(grid.contains(id)) << "LED " << id;
+        EXPECT_EQ(grid.at(id).row, 0) << "LED " << id;
+    }
+}
+
 TEST(LedGridTest, ChangingACopyLeavesLaterCopiesWhole) {
     LedGrid copy = GetLedGrid();
     copy.erase(1);

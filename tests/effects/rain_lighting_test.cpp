@@ -123,7 +123,7 @@ TEST(RainEffectTest, ListsEachDropsLedsOnceAndInColumnOrder) {
         int32_t column = 0;
         for (const LedColor& record : *records) {
             EXPECT_TRUE(seen.insert(record.ledId).second) << "LED " << record.ledId << " twice at " << t;
-            EXPECT_FALSE(IsRainExcludedLed(record.ledId));
+            EXPECT_FALSE(IsExcludedGridLed(record.ledId));
             EXPECT_GE(grid.at(record.ledId).column, column) << "at " << t;
             column = grid.at(record.ledId).column;
         }

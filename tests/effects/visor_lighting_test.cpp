@@ -64,7 +64,7 @@ TEST_P(VisorRowGroupTest, MiddleRowsAreBrightAndTheOthersDim) {
     const auto lit = LitValuesOverOneLoop(visor);
     std::size_t expectedLeds = 0;
     for (const int32_t id : ids) {
-        if (IsVisorExcludedLed(id)) {
+        if (IsExcludedGridLed(id)) {
             EXPECT_FALSE(lit.contains(id)) << "excluded LED " << id;
             continue;
         }
