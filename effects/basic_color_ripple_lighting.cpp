@@ -6,20 +6,12 @@
 #include <utility>
 
 #include "core/random_color.h"
+#include "core/wrapping_arithmetic.h"
 
 namespace lighting {
 namespace {
 
 constexpr std::size_t kWaveCount = 3;
-
-// Wraps by definition: 32-bit unsigned arithmetic, then back.
-int32_t WrappingAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t WrappingSubtract(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/random_color.h"
+#include "core/wrapping_arithmetic.h"
 
 namespace lighting {
 
@@ -38,10 +39,7 @@ void BasicColorShiftLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
 }
 
 void BasicColorShiftLighting::AdvanceCycle(int32_t timeMs) {
-    // Wraps on overflow by definition: unsigned arithmetic, then back.
-    int32_t position = static_cast<int32_t>(static_cast<uint32_t>(state_.positionMs) -
-                                            static_cast<uint32_t>(state_.previousTimeMs) +
-                                            static_cast<uint32_t>(timeMs));
+    int32_t position = WrappingAdd(WrappingSubtract(state_.positionMs, state_.previousTimeMs), timeMs);
     if (position < 0) {
         position = 0;
     }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/wrapping_arithmetic.h"
+
 namespace lighting::layers {
 
 // 100 ns units; the unit of a play's start and of its elapsed time.
@@ -16,7 +18,7 @@ int64_t WallClockNow();
 // reads, so that a play ends once it reaches 2^31 ms. The difference wraps
 // instead of overflowing for any two readings.
 constexpr int32_t ElapsedTimeMs(int64_t now, int64_t start) {
-    const auto units = static_cast<int64_t>(static_cast<uint64_t>(now) - static_cast<uint64_t>(start));
+    const int64_t units = WrappingSubtract(now, start);
     return static_cast<int32_t>(units / kClockUnitsPerMs);
 }
 
