@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -81,5 +82,15 @@ inline Color ColorTransitionList::GetColorAt(double x, std::size_t nextIndex) co
     return Color(blend(a.r, b.r), blend(a.g, b.g), blend(a.b, b.b), alpha);
 }
 
+// A copy of list in which keyframe k, in list order, takes the channels
+// rgbOf(k) and keeps its position, alpha and set flag.
+template <std::invocable<std::size_t> RgbOf>
+ColorTransitionList RecolorKeyframes(const ColorTransitionList& list, RgbOf&& rgbOf) {
+    std::vector<ColorTransition> keyframes = list.GetTransitions();
+    for (std::size_t k = 0; k < keyframes.size(); ++k) {
+        keyframes[k].color.SetRgb(rgbOf(k));
+    }
+    return ColorTransitionList(keyframes);
+}
 
 }  // namespace lighting

@@ -110,11 +110,7 @@ void BasicColorRippleLighting::SkipWaveColors(int32_t count) {
 ColorTransitionList BasicColorRippleLighting::CreateWaveTransitions() { return RecolorTransitions(NextWaveColor()); }
 
 ColorTransitionList BasicColorRippleLighting::RecolorTransitions(const RgbColor& color) const {
-    ColorTransitionList list;
-    for (const ColorTransition& keyframe : Transitions().GetTransitions()) {
-        list.Add(ColorTransition(keyframe.position, Color(color, keyframe.color.GetAlpha())));
-    }
-    return list;
+    return RecolorKeyframes(Transitions(), [&](std::size_t) { return color; });
 }
 
 }  // namespace lighting

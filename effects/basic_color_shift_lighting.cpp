@@ -63,14 +63,9 @@ void BasicColorShiftLighting::AdvanceCycle(int32_t timeMs) {
 }
 
 ColorTransitionList RecolorFirstHalf(const ColorTransitionList& list, const RgbColor& c) {
-    const auto& keyframes = list.GetTransitions();
+    const std::vector<ColorTransition>& keyframes = list.GetTransitions();
     const std::size_t half = keyframes.size() / 2;
-    ColorTransitionList result;
-    for (std::size_t i = 0; i < keyframes.size(); ++i) {
-        const ColorTransition& keyframe = keyframes[i];
-        result.Add(i < half ? ColorTransition(keyframe.position, Color(c, keyframe.color.GetAlpha())) : keyframe);
-    }
-    return result;
+    return RecolorKeyframes(list, [&](std::size_t k) { return k < half ? c : keyframes[k].color.GetRgb(); });
 }
 
 ColorTransitionList MirrorPositions(const ColorTransitionList& list) {

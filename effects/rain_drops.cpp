@@ -28,11 +28,10 @@ constexpr std::array<std::span<const TwoColorKeyframe>, 7> kRainDropGradients = 
 
 void RecolorLeadingKeyframes(const std::shared_ptr<Lighting>& inner, const Color& leading, const Color& rest,
                              std::size_t leadingCount) {
-    std::vector<ColorTransition> keyframes = inner->GetTransitions().GetTransitions();
-    for (std::size_t k = 0; k < keyframes.size(); ++k) {
-        keyframes[k].color.SetRgb(k < leadingCount ? leading.GetRgb() : rest.GetRgb());
-    }
-    inner->SetTransitions(ColorTransitionList(keyframes));
+    const RgbColor lead = leading.GetRgb();
+    const RgbColor other = rest.GetRgb();
+    inner->SetTransitions(RecolorKeyframes(inner->GetTransitions(),
+                                           [&](std::size_t k) { return k < leadingCount ? lead : other; }));
 }
 
 }  // namespace

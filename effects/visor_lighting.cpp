@@ -63,14 +63,10 @@ std::unique_ptr<WaveLighting> CreateVisorSubWave(const ColorTransitionList& keyf
 
 void RecolorAlternating(const std::shared_ptr<Lighting>& inner, const std::shared_ptr<Color>& colorA,
                         const std::shared_ptr<Color>& colorB) {
-    RgbColor current = colorA->GetRgb();
-    RgbColor other = colorB->GetRgb();
-    std::vector<ColorTransition> keyframes = inner->GetTransitions().GetTransitions();
-    for (ColorTransition& keyframe : keyframes) {
-        keyframe.color.SetRgb(current);
-        std::swap(current, other);
-    }
-    inner->SetTransitions(ColorTransitionList(keyframes));
+    const RgbColor a = colorA->GetRgb();
+    const RgbColor b = colorB->GetRgb();
+    inner->SetTransitions(
+        RecolorKeyframes(inner->GetTransitions(), [&](std::size_t k) { return k % 2 == 0 ? a : b; }));
 }
 
 void VisorLighting::SetLedPositions(const LedPositions* positions) {

@@ -154,6 +154,25 @@ TEST(ColorTransitionListTest, CopiesAreIndependent) {
     EXPECT_EQ(original.Size(), 1u);
 }
 
+// Equal positions keep their order, so index k is the k-th keyframe of the
+// list; the source list is left as it was.
+TEST(RecolorKeyframesTest, GivesKeyframeKItsChannelsAndKeepsPositionsAndAlphas) {
+    ColorTransitionList source;
+    source.Add({0.5, Color(1, 1, 1, 40)});
+    source.Add({0.0, Color(2, 2, 2, 255)});
+    source.Add({0.5, Color(3, 3, 3, 0)});
+    source.Add({1.0, Color(4, 4, 4, 128)});
+    const ColorTransitionList recoloured =
+        RecolorKeyframes(source, [](std::size_t k) { return RgbColor{static_cast<int32_t>(10 * k), 7, 9}; });
+    ASSERT_EQ(Positions(recoloured), (std::vector<double>{0.0, 0.5, 0.5, 1.0}));
+    const std::vector<Rgba> expected{{0, 7, 9, 255}, {10, 7, 9, 40}, {20, 7, 9, 0}, {30, 7, 9, 128}};
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(Channels(recoloured.GetTransitions()[k].color), expected[k]) << "keyframe " << k;
+    }
+    EXPECT_EQ(Channels(source.GetTransitions()[1].color), (Rgba{1, 1, 1, 40}));
+    EXPECT_TRUE(RecolorKeyframes(ColorTransitionList(), [](std::size_t) { return RgbColor{1, 2, 3}; }).IsEmpty());
+}
+
 TEST(ColorTransitionTest, RangeCheckAcceptsTheClosedUnitInterval) {
     EXPECT_TRUE(ColorTransition(0.0, kRed).IsInRange());
     EXPECT_TRUE(ColorTransition(kRed, 1.0).IsInRange());
