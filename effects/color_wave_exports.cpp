@@ -42,12 +42,10 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorWaveEffect(int32_t l
         const ColorWaveTiming timing = kColorWaveTimings[DecodeEffectSpeed(speed)];
         const auto durationMs = static_cast<int32_t>(timing.seconds * 1000.0);
         std::unique_ptr<WaveLighting> inner = CreateInnerEffect<WaveLighting>();
-        inner->SetWidth(150);
-        inner->SetSpeed(timing.speedTenths);
-        inner->SetDuration(durationMs);
-        inner->SetAngle(AngleOfWaveDirection(direction));
-        inner->SetCentered(false);
-        inner->SetMode(WaveModeBits(WaveMode::LeadingBand));
+        inner->Configure({.widthTenths = 150,
+                          .speedTenthsPerSecond = timing.speedTenths,
+                          .durationMs = durationMs,
+                          .angle = AngleOfWaveDirection(direction)});
         return CreateRegisteredEffect<BasicColorRippleLighting>(
             OrvoVaskRegistry(), [&](BasicColorRippleLighting& effect) {
                 effect.SetInner(std::move(inner));

@@ -83,14 +83,13 @@ std::array<ColorTransitionList, 7> BuildRainDropGradients(const RgbColor& first,
 std::unique_ptr<WaveLighting> CreateDropWave(const RainDropType& type, double multiplier,
                                              const ColorTransitionList& gradient, const LedPositions* positions) {
     std::unique_ptr<WaveLighting> wave = CreateInnerEffect<WaveLighting>();
-    wave->SetWidth(type.width * 10);
-    // In doubles, in this order, then truncated toward zero.
-    wave->SetDuration(static_cast<int32_t>(type.fallSeconds * 1000.0 / multiplier));
-    wave->SetSpeed(static_cast<int32_t>(type.speed * 10.0 * multiplier));
-    // Downwards: y grows towards the bottom of the layout.
-    wave->SetAngle(270);
-    wave->SetCentered(false);
-    wave->SetLooping(true);
+    // In doubles, in this order, then truncated toward zero. Downwards: y
+    // grows towards the bottom of the layout.
+    wave->Configure({.widthTenths = type.width * 10,
+                     .speedTenthsPerSecond = static_cast<int32_t>(type.speed * 10.0 * multiplier),
+                     .durationMs = static_cast<int32_t>(type.fallSeconds * 1000.0 / multiplier),
+                     .angle = 270,
+                     .looping = true});
     wave->SetTransitions(gradient);
     wave->SetLedPositions(positions);
     return wave;

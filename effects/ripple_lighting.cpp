@@ -7,9 +7,8 @@
 namespace lighting {
 
 RippleLighting::RippleLighting() {
-    SetLooping(true);
-    SetCentered(true);
-    SetAngle(0);
+    // Every rebuild takes the centroid of the LEDs as the origin.
+    Configure({.angle = 0, .centered = true, .looping = true});
 }
 
 std::optional<RgbColor> RippleLighting::ComputeBandColor(double a, double hi, double lo, double w,

@@ -52,12 +52,11 @@ std::unique_ptr<WaveLighting> CreateVisorSubWave(const ColorTransitionList& keyf
     std::unique_ptr<WaveLighting> wave = CreateInnerEffect<WaveLighting>();
     wave->SetTransitions(keyframes);
     // The products in this order; a layout of absurd size saturates.
-    wave->SetWidth(SaturatingCast<int32_t>((scale * 40.0) * 10.0));
-    wave->SetSpeed(SaturatingCast<int32_t>(((30 * factor) * scale) * 10.0));
-    wave->SetDuration(SaturatingCast<int32_t>(2400.0 / factor));
-    wave->SetAngle(angle);
-    wave->SetCentered(false);
-    wave->SetLooping(true);
+    wave->Configure({.widthTenths = SaturatingCast<int32_t>((scale * 40.0) * 10.0),
+                     .speedTenthsPerSecond = SaturatingCast<int32_t>(((30 * factor) * scale) * 10.0),
+                     .durationMs = SaturatingCast<int32_t>(2400.0 / factor),
+                     .angle = angle,
+                     .looping = true});
     return wave;
 }
 

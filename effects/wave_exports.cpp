@@ -28,16 +28,14 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateWaveEffect(int32_t ledCou
     }
     const lighting::WaveArguments args = lighting::ConvertWaveArguments(width, speed, seconds, repeatCount);
     return lighting::CreateRegisteredEffect<WaveLighting>(lighting::OrvoVaskRegistry(), [&](WaveLighting& wave) {
-        wave.SetLooping(true);
-        wave.SetWidth(args.widthTenths);
-        wave.SetSpeed(args.speedTenths);
-        wave.SetDuration(args.durationMs);
-        wave.SetAngle(angle % 360);
-        wave.SetCentered(centered != 0);
-        wave.SetRepeatCount(args.repeatCount);
+        wave.Configure({.widthTenths = args.widthTenths,
+                        .speedTenthsPerSecond = args.speedTenths,
+                        .durationMs = args.durationMs,
+                        .angle = angle,
+                        .centered = centered != 0,
+                        .looping = true,
+                        .repeatCount = args.repeatCount});
         wave.SetLeds(ledCount, ledIds);
-        // The first rebuild that can find positions; it sees the angle and
-        // the centring.
         wave.SetLedPositions(lighting::OrvoVaskRegistry().CurrentLedPositions());
     });
 }
@@ -53,13 +51,13 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowWaveEffect(int32_t
         wave.SetLedPositions(lighting::OrvoVaskRegistry().CurrentLedPositions());
         // 30 LED units. The duration takes no part in the frames: the wave
         // neither loops nor stops.
-        wave.SetWidth(300);
-        wave.SetDuration(18000);
-        wave.SetSpeed(lighting::kRainbowWaveSpeeds[lighting::DecodeEffectSpeed(speed)]);
-        wave.SetAngle(lighting::AngleOfWaveDirection(direction));
-        wave.SetCentered(false);
-        wave.SetMode(lighting::WaveModeBits(lighting::WaveMode::LeadingBand, lighting::WaveMode::RepeatBehind,
-                                            lighting::WaveMode::RepeatAhead));
+        using lighting::WaveMode;
+        wave.Configure(
+            {.widthTenths = 300,
+             .speedTenthsPerSecond = lighting::kRainbowWaveSpeeds[lighting::DecodeEffectSpeed(speed)],
+             .durationMs = 18000,
+             .angle = lighting::AngleOfWaveDirection(direction),
+             .modeBits = lighting::WaveModeBits(WaveMode::LeadingBand, WaveMode::RepeatBehind, WaveMode::RepeatAhead)});
     });
 }
 

@@ -66,6 +66,21 @@ void WaveLighting::UpdateBandScale() {
     speedUnits_ = static_cast<double>(speed_) / 10.0 * static_cast<double>(ledUnit_);
 }
 
+void WaveLighting::Configure(const WaveSettings& settings) {
+    SetDuration(settings.durationMs);
+    SetLooping(settings.looping);
+    SetRepeatCount(settings.repeatCount);
+    SetMode(settings.modeBits);
+    SetWidth(settings.widthTenths);
+    SetSpeed(settings.speedTenthsPerSecond);
+    // Before the angle, whose rebuild places the origin by it.
+    SetCentered(settings.centered);
+    // The remainder has the sign of the angle; SetAngle turns a negative
+    // one into [0, 360), so that an angle of 360 or more cannot leave an
+    // earlier origin in place.
+    SetAngle(settings.angle % 360);
+}
+
 void WaveLighting::SetAngle(int32_t degrees) {
     int32_t angle = degrees;
     if (angle < 0) {

@@ -44,6 +44,24 @@ struct TravelDirection {
     static TravelDirection FromRadians(double radians);
 };
 
+// What a creation function gives a wave, applied at once by Configure so
+// that no setting waits for a later rebuild: the origin always follows
+// both the angle and the centring. Designated initialisers name what they
+// set; the rest keeps a new wave's value.
+struct WaveSettings {
+    int32_t widthTenths = 0;
+    // A negative speed becomes 0.
+    int32_t speedTenthsPerSecond = 0;
+    int32_t durationMs = 0;
+    // Degrees, turned into [0, 360).
+    int32_t angle = 0;
+    bool centered = false;
+    bool looping = false;
+    // 0: no limit.
+    int32_t repeatCount = 0;
+    int32_t modeBits = WaveModeBits(WaveMode::LeadingBand);
+};
+
 // A band of the keyframes travelling across the layout: position 0 of the
 // list at the band's front, 1 one width behind it. Lengths are host units;
 // widths and speeds are tenths of the LED unit, the layout's typical LED
@@ -107,10 +125,12 @@ public:
     // toward zero to whole host units.
     virtual int32_t ComputeDistance(const Point& origin, const Point& p, const TravelDirection& direction) const;
 
+    // Every setting of settings, then one rebuild of the geometry.
+    void Configure(const WaveSettings& settings);
     // A negative angle becomes its value in [0, 360); rebuilds the geometry.
     void SetAngle(int32_t degrees);
     // The mirroring follows from the next frame, the origin only from the
-    // next rebuild.
+    // next rebuild; Configure gives both at once.
     void SetCentered(bool centered) { centered_ = centered; }
     void SetLooping(bool looping) { looping_ = looping; }
     // 0: no limit.

@@ -126,6 +126,39 @@ TEST_F(WaveLightingTest, CentredWaveMirrorsTheBandAcrossTheCentroid) {
                                                    {8, kBlack}}));
 }
 
+// Set one by one on a placed wave, the centring would wait for the next
+// rebuild; Configure applies it with the angle, so the wave mirrors across
+// the centroid at once, as one centred from the start does.
+TEST_F(WaveLightingTest, ConfigureOnAPlacedWaveTakesTheCentringAtOnce) {
+    PlaceRow(kMode1, true);
+    const std::map<int32_t, Rgb> centred = Colors(300);
+    PlaceRow(kMode1, false);
+    ASSERT_NE(Colors(300), centred);
+    wave_.Configure({.widthTenths = 20, .speedTenthsPerSecond = 100, .angle = 0, .centered = true});
+    EXPECT_EQ(Colors(300), centred);
+    EXPECT_TRUE(wave_.IsCentered());
+}
+
+// The angle is turned into [0, 360) whatever its sign, and the origin
+// follows it: 360 and more never keep an earlier origin.
+TEST_F(WaveLightingTest, ConfigureTurnsEveryAngleIntoOneTurn) {
+    struct Case {
+        int32_t given;
+        int32_t stored;
+    };
+    const Case cases[] = {{400, 40}, {360, 0}, {-450, 270}, {180, 180}, {INT32_MAX, 127}, {INT32_MIN, 232}};
+    for (const Case& c : cases) {
+        wave_.Configure({.angle = c.given});
+        EXPECT_EQ(wave_.GetAngle(), c.stored) << c.given;
+    }
+    PlaceRow(kMode1);
+    wave_.Configure({.widthTenths = 20, .speedTenthsPerSecond = 100, .angle = 540});
+    const std::map<int32_t, Rgb> viaConfigure = Colors(300);
+    PlaceRow(kMode1);
+    wave_.SetAngle(180);
+    EXPECT_EQ(viaConfigure, Colors(300));
+}
+
 // A frame colours each whole distance once and hands the colour to every
 // LED at that distance. Distances 0, 64 and 128 meet in that table, 32
 // does not; the next frame must not see this frame's colours.
