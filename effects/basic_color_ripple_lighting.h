@@ -46,6 +46,8 @@ private:
     RgbColor NextWaveColor();
     // Takes count colours in turn that no wave will show.
     void SkipWaveColors(int32_t count);
+    // The keyframes of a new wave: the effect's, in the next colour, which
+    // it draws (NextWaveColor), so each call moves the colours on.
     ColorTransitionList CreateWaveTransitions();
     ColorTransitionList RecolorTransitions(const RgbColor& color) const;
 

@@ -11,12 +11,12 @@ RippleLighting::RippleLighting() {
     Configure({.angle = 0, .centered = true, .looping = true});
 }
 
-std::optional<RgbColor> RippleLighting::ComputeBandColor(double a, double hi, double lo, double w,
-                                                         const ColorTransitionList& keyframes) const {
-    if (!(lo <= a && a <= hi)) {
+std::optional<RgbColor> RippleLighting::ComputeBandColor(double distance, double bandEnd, double bandStart,
+                                                         double bandWidth, const ColorTransitionList& keyframes) const {
+    if (!(bandStart <= distance && distance <= bandEnd)) {
         return std::nullopt;
     }
-    return PaintBand(1.0 - (a - (hi - w)) / w, keyframes);
+    return PaintBand(1.0 - (distance - (bandEnd - bandWidth)) / bandWidth, keyframes);
 }
 
 int32_t RippleLighting::ComputeDistance(const Point& origin, const Point& p, const TravelDirection&) const {

@@ -11,8 +11,9 @@ class RippleLighting : public WaveLighting {
 public:
     RippleLighting();
 
-    // Position 1 - (a - (hi - w)) / w of a distance inside lo to hi.
-    std::optional<RgbColor> ComputeBandColor(double a, double hi, double lo, double w,
+    // Position 1 - (distance - (bandEnd - bandWidth)) / bandWidth of a
+    // distance inside bandStart to bandEnd; the ring is never mirrored.
+    std::optional<RgbColor> ComputeBandColor(double distance, double bandEnd, double bandStart, double bandWidth,
                                              const ColorTransitionList& keyframes) const override;
     // The distance from origin, truncated toward zero; the direction is
     // not used.

@@ -37,14 +37,14 @@ void SpiralLighting::RebuildGeometry() {
     const PlacedLedGroups placed = PlaceLedGroups(host, Leds());
     const Point min{placed.box.minX, placed.box.minY};
 
-    std::vector<LedPoint> points;
+    std::vector<PlacedSpiralLed> points;
     std::vector<Point> centers;
     ForEachEffectRecord(host, placed, Leds(), [&](const LedPosition& record, bool first) {
         const Point center = GetLedCenter(record);
         // Halves away from zero.
         const Point p{std::round(center.x - min.x), std::round(center.y - min.y)};
         if (first) {
-            points.push_back(LedPoint{record.ledId, p, 0.0});
+            points.push_back(PlacedSpiralLed{record.ledId, p, 0.0});
         }
         // Every record of a centre LED counts, also a repeated one.
         if (IsCenterLed(record.ledId)) {
@@ -55,7 +55,7 @@ void SpiralLighting::RebuildGeometry() {
     std::vector<TurnOrder> byTurn;
     std::vector<uint32_t> unordered;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        LedPoint& led = points[i];
+        PlacedSpiralLed& led = points[i];
         led.turn = ComputeDirectionAngle(center_, led.point) / 360.0;
         if (std::isnan(led.turn)) {
             unordered.push_back(static_cast<uint32_t>(i));

@@ -24,7 +24,7 @@ public:
     void SetClockwise(bool clockwise) { clockwise_ = clockwise; }
 
 private:
-    struct LedPoint {
+    struct PlacedSpiralLed {
         int32_t ledId;
         Point point;
         // The direction of point from the centre in turns, 0 to 1; it
@@ -52,7 +52,7 @@ private:
     Point center_;
     // LED centres relative to the layout's minimum corner, rounded to whole
     // units; an id appears once, at its first position.
-    std::vector<LedPoint> points_;
+    std::vector<PlacedSpiralLed> points_;
     // Every point of finite turn, by ascending turn: with the phase added
     // the positions of a frame are this order turned round, so one walk
     // finds every LED's keyframes without a search each.

@@ -114,7 +114,7 @@ void WaveLighting::RebuildGeometry(const HostLayout* measured) {
     ledUnit_ = SaturatingCast<int32_t>(layout.typicalLedSize);
     UpdateBandScale();
 
-    std::vector<LedPoint> points;
+    std::vector<PlacedWaveLed> points;
     std::vector<Point> placedPoints;
     std::vector<Point> relative;
     std::vector<Point> centers;
@@ -125,7 +125,7 @@ void WaveLighting::RebuildGeometry(const HostLayout* measured) {
         // centroid; only the first places the LED.
         if (first) {
             const auto slot = std::ranges::lower_bound(Leds(), record.ledId) - Leds().begin();
-            points.push_back(LedPoint{record.ledId, 0, static_cast<uint32_t>(slot)});
+            points.push_back(PlacedWaveLed{record.ledId, 0, static_cast<uint32_t>(slot)});
             placedPoints.push_back(rel);
         }
         relative.push_back(rel);
@@ -177,13 +177,14 @@ int32_t WaveLighting::ComputeDistance(const Point& origin, const Point& p, const
     return SaturatingCast<int32_t>(direction.sine * (p.y - origin.y) + direction.cosine * (p.x - origin.x));
 }
 
-std::optional<RgbColor> WaveLighting::ComputeBandColor(double a, double hi, double lo, double w,
-                                                       const ColorTransitionList& keyframes) const {
-    const bool inside = (lo <= a && a <= hi) || (centered_ && lo <= -a && -a <= hi);
+std::optional<RgbColor> WaveLighting::ComputeBandColor(double distance, double bandEnd, double bandStart,
+                                                       double bandWidth, const ColorTransitionList& keyframes) const {
+    const bool inside = (bandStart <= distance && distance <= bandEnd) ||
+                        (centered_ && bandStart <= -distance && -distance <= bandEnd);
     if (!inside) {
         return std::nullopt;
     }
-    return PaintBand(1.0 - (std::fabs(a) - (hi - w)) / w, keyframes);
+    return PaintBand(1.0 - (std::fabs(distance) - (bandEnd - bandWidth)) / bandWidth, keyframes);
 }
 
 RgbColor WaveLighting::PaintBand(double position, const ColorTransitionList& keyframes) {
@@ -301,12 +302,12 @@ void WaveLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     const std::span<LedColor> records = out.Extend(points_.size());
     // Locals: the records could alias the members as far as the compiler
     // knows, which would reload them at every record.
-    const std::span<const LedPoint> points = points_;
+    const std::span<const PlacedWaveLed> points = points_;
     const std::span<DistanceColor> colors = distanceColors_;
     const std::size_t mask = colors.size() - 1;
     const uint32_t frame = frameNumber_;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const LedPoint& led = points[i];
+        const PlacedWaveLed& led = points[i];
         // Each record written once from registers: a record built on the
         // stack and then copied whole stalls on the copy.
         const int32_t d = led.distance;
@@ -330,7 +331,7 @@ void WaveLighting::PaintLastLit(std::span<const BandFrame> bands, std::span<LedC
     const std::span<DistanceColor> colors = distanceColors_;
     const std::size_t mask = colors.size() - 1;
     const uint32_t frame = frameNumber_;
-    for (const LedPoint& led : std::span<const LedPoint>(points_)) {
+    for (const PlacedWaveLed& led : std::span<const PlacedWaveLed>(points_)) {
         const int32_t d = led.distance;
         DistanceColor& known = colors[static_cast<uint32_t>(d) & mask];
         if (known.frame != frame || known.distance != d) {

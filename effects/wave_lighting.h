@@ -116,11 +116,12 @@ public:
     // does; the other entries are left as they are.
     void PaintLastLit(std::span<const BandFrame> bands, std::span<LedColor> ledRecords);
 
-    // The colour from keyframes if the distance a lies from lo to hi, or
-    // nothing; a centred wave also takes -a. w is the band width. Returned
-    // in registers, not written to a record the caller reads back.
-    virtual std::optional<RgbColor> ComputeBandColor(double a, double hi, double lo, double w,
-                                                     const ColorTransitionList& keyframes) const;
+    // The colour from keyframes if distance lies from bandStart to bandEnd,
+    // or nothing; a centred wave also takes -distance. bandWidth is the
+    // whole band's, which may reach below bandStart. Returned in registers,
+    // not written to a record the caller reads back.
+    virtual std::optional<RgbColor> ComputeBandColor(double distance, double bandEnd, double bandStart,
+                                                     double bandWidth, const ColorTransitionList& keyframes) const;
     // The signed distance of p from origin along the travel, truncated
     // toward zero to whole host units.
     virtual int32_t ComputeDistance(const Point& origin, const Point& p, const TravelDirection& direction) const;
@@ -151,7 +152,7 @@ protected:
 
 private:
     // All a frame reads of a placed LED, in 12 bytes.
-    struct LedPoint {
+    struct PlacedWaveLed {
         int32_t ledId;
         // ComputeDistance from the origin along the travel: fixed with the
         // geometry, so frames do not work it out again.
@@ -187,7 +188,7 @@ private:
     Point origin_;
     // A vector, walked once per frame; an id appears once, at its first
     // position.
-    std::vector<LedPoint> points_;
+    std::vector<PlacedWaveLed> points_;
     int32_t speed_ = 0;
     // No geometry is built while negative.
     int32_t angle_ = -1;
