@@ -19,11 +19,6 @@ public:
     ColorTransitionList() = default;
     // Drops the keyframes outside 0..1, then sorts the rest stably.
     explicit ColorTransitionList(std::span<const ColorTransition> source);
-    virtual ~ColorTransitionList() = default;
-    ColorTransitionList(const ColorTransitionList&) = default;
-    ColorTransitionList& operator=(const ColorTransitionList&) = default;
-    ColorTransitionList(ColorTransitionList&&) noexcept = default;
-    ColorTransitionList& operator=(ColorTransitionList&&) noexcept = default;
 
     // A keyframe outside 0..1 (or at NaN) is ignored; an accepted one lands
     // after every keyframe of equal position.

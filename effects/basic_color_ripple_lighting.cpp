@@ -15,12 +15,7 @@ constexpr std::size_t kWaveCount = 3;
 
 }  // namespace
 
-void BasicColorRippleLighting::SetInner(std::unique_ptr<WaveLighting>&& inner) {
-    if (&inner == &inner_) {
-        return;
-    }
-    inner_ = std::move(inner);
-}
+void BasicColorRippleLighting::SetInner(std::unique_ptr<WaveLighting> inner) { inner_ = std::move(inner); }
 
 void BasicColorRippleLighting::SetLedPositions(const LedPositions* positions) {
     Lighting::SetLedPositions(positions);

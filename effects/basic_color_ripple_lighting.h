@@ -31,9 +31,8 @@ public:
     void SetLeds(int32_t count, const int32_t* ids) override;
     void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
-    // A previous inner is destroyed; handing over the effect's own inner
-    // changes nothing.
-    void SetInner(std::unique_ptr<WaveLighting>&& inner);
+    // A previous inner is destroyed.
+    void SetInner(std::unique_ptr<WaveLighting> inner);
     // Newest first; for tests of how the waves move.
     const std::deque<RippleWave>& GetWaves() const { return waves_; }
     // flag 0: every new wave draws a random colour; otherwise the waves
