@@ -11,10 +11,10 @@ enum class EffectSpeed : std::uint8_t { Slow, Medium, Fast };
 // every effect but the rainbow pulse, which takes it as slow).
 constexpr EffectSpeed DecodeEffectSpeed(int32_t speed, EffectSpeed otherValues = EffectSpeed::Medium) {
     switch (speed) {
-        case 0: return EffectSpeed::Slow;
-        case 1: return EffectSpeed::Medium;
-        case 2: return EffectSpeed::Fast;
-        default: return otherValues;
+    case 0: return EffectSpeed::Slow;
+    case 1: return EffectSpeed::Medium;
+    case 2: return EffectSpeed::Fast;
+    default: return otherValues;
     }
 }
 
@@ -27,9 +27,9 @@ struct EffectSpeedTable {
 
     constexpr const T& operator[](EffectSpeed speed) const {
         switch (speed) {
-            case EffectSpeed::Slow: return slow;
-            case EffectSpeed::Fast: return fast;
-            case EffectSpeed::Medium: break;
+        case EffectSpeed::Slow: return slow;
+        case EffectSpeed::Fast: return fast;
+        case EffectSpeed::Medium: break;
         }
         return medium;
     }

@@ -30,8 +30,8 @@ void RecolorLeadingKeyframes(const std::shared_ptr<Lighting>& inner, const Color
                              std::size_t leadingCount) {
     const RgbColor lead = leading.GetRgb();
     const RgbColor other = rest.GetRgb();
-    inner->SetTransitions(RecolorKeyframes(inner->GetTransitions(),
-                                           [&](std::size_t k) { return k < leadingCount ? lead : other; }));
+    inner->SetTransitions(
+        RecolorKeyframes(inner->GetTransitions(), [&](std::size_t k) { return k < leadingCount ? lead : other; }));
 }
 
 }  // namespace

@@ -64,8 +64,7 @@ void RecolorAlternating(const std::shared_ptr<Lighting>& inner, const std::share
                         const std::shared_ptr<Color>& colorB) {
     const RgbColor a = colorA->GetRgb();
     const RgbColor b = colorB->GetRgb();
-    inner->SetTransitions(
-        RecolorKeyframes(inner->GetTransitions(), [&](std::size_t k) { return k % 2 == 0 ? a : b; }));
+    inner->SetTransitions(RecolorKeyframes(inner->GetTransitions(), [&](std::size_t k) { return k % 2 == 0 ? a : b; }));
 }
 
 void VisorLighting::SetLedPositions(const LedPositions* positions) {

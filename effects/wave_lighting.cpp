@@ -179,8 +179,8 @@ int32_t WaveLighting::ComputeDistance(const Point& origin, const Point& p, const
 
 std::optional<RgbColor> WaveLighting::ComputeBandColor(double distance, double bandEnd, double bandStart,
                                                        double bandWidth, const ColorTransitionList& keyframes) const {
-    const bool inside = (bandStart <= distance && distance <= bandEnd) ||
-                        (centered_ && bandStart <= -distance && -distance <= bandEnd);
+    const bool inside =
+        (bandStart <= distance && distance <= bandEnd) || (centered_ && bandStart <= -distance && -distance <= bandEnd);
     if (!inside) {
         return std::nullopt;
     }

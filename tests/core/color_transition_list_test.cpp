@@ -162,8 +162,9 @@ TEST(RecolorKeyframesTest, GivesKeyframeKItsChannelsAndKeepsPositionsAndAlphas) 
     source.Add({0.0, Color(2, 2, 2, 255)});
     source.Add({0.5, Color(3, 3, 3, 0)});
     source.Add({1.0, Color(4, 4, 4, 128)});
-    const ColorTransitionList recoloured =
-        RecolorKeyframes(source, [](std::size_t k) { return RgbColor{static_cast<int32_t>(10 * k), 7, 9}; });
+    const ColorTransitionList recoloured = RecolorKeyframes(source, [](std::size_t k) {
+        return RgbColor{static_cast<int32_t>(10 * k), 7, 9};
+    });
     ASSERT_EQ(Positions(recoloured), (std::vector<double>{0.0, 0.5, 0.5, 1.0}));
     const std::vector<Rgba> expected{{0, 7, 9, 255}, {10, 7, 9, 40}, {20, 7, 9, 0}, {30, 7, 9, 128}};
     for (std::size_t k = 0; k < expected.size(); ++k) {

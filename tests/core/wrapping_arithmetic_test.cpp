@@ -52,8 +52,7 @@ TEST(WrappingArithmetic, Int64WrapsAtBothLimits) {
 }
 
 // Usable where a constant is needed, as the player's elapsed time is.
-static_assert(WrappingSubtract<int32_t>(std::numeric_limits<int32_t>::min(), 1) ==
-              std::numeric_limits<int32_t>::max());
+static_assert(WrappingSubtract<int32_t>(std::numeric_limits<int32_t>::min(), 1) == std::numeric_limits<int32_t>::max());
 
 }  // namespace
 }  // namespace lighting

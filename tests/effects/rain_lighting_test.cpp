@@ -76,8 +76,8 @@ TEST(RainDropsTest, DropTimingFollowsTypeAndSpeed) {
         {6, 2, 1000, 120}, {1, 7, 1600, 80}, {1, -1, 1600, 80},
     };
     for (const Case& c : cases) {
-        const auto wave =
-            CreateDropWave(kRainDropTypes[c.type], kEffectSpeedMultipliers[DecodeEffectSpeed(c.speed)], ColorTransitionList(), nullptr);
+        const auto wave = CreateDropWave(kRainDropTypes[c.type], kEffectSpeedMultipliers[DecodeEffectSpeed(c.speed)],
+                                         ColorTransitionList(), nullptr);
         EXPECT_EQ(wave->GetDuration(), c.durationMs) << "type " << c.type << ", speed " << c.speed;
         EXPECT_EQ(wave->GetSpeed(), c.speedTenths) << "type " << c.type << ", speed " << c.speed;
         EXPECT_EQ(wave->GetAngle(), 270);
