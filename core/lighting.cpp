@@ -15,6 +15,11 @@ void Lighting::SetLeds(int32_t count, const int32_t* ids) {
     leds_.erase(std::unique(leds_.begin(), leds_.end()), leds_.end());
 }
 
+void Lighting::HandLedsTo(Lighting& inner) const {
+    inner.SetLeds(static_cast<int32_t>(leds_.size()), leds_.data());
+    inner.SetLedPositions(positions_);
+}
+
 std::vector<LedColor> Lighting::GetFrame(int32_t timeMs) {
     FrameRecords records;
     AppendFrame(timeMs, records);

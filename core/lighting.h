@@ -40,6 +40,9 @@ protected:
     // Ascending, without duplicates.
     std::span<const int32_t> Leds() const { return leds_; }
     const ColorTransitionList& Transitions() const { return transitions_; }
+    // Gives inner this effect's LEDs and positions, so that the inner of a
+    // composite effect covers what the effect does, whenever it arrives.
+    void HandLedsTo(Lighting& inner) const;
 
 private:
     const LedPositions* positions_ = nullptr;

@@ -15,7 +15,14 @@ constexpr std::size_t kWaveCount = 3;
 
 }  // namespace
 
-void BasicColorRippleLighting::SetInner(std::unique_ptr<WaveLighting> inner) { inner_ = std::move(inner); }
+void BasicColorRippleLighting::SetInner(std::unique_ptr<WaveLighting> inner) {
+    // Brought up to date before it is installed, so that a failure leaves
+    // the effect as it was.
+    if (inner) {
+        HandLedsTo(*inner);
+    }
+    inner_ = std::move(inner);
+}
 
 void BasicColorRippleLighting::SetLedPositions(const LedPositions* positions) {
     Lighting::SetLedPositions(positions);

@@ -31,7 +31,8 @@ public:
     void SetLeds(int32_t count, const int32_t* ids) override;
     void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
-    // A previous inner is destroyed.
+    // The inner takes the effect's LEDs and positions, whether they were
+    // set before it or come after; a previous inner is destroyed.
     void SetInner(std::unique_ptr<WaveLighting> inner);
     // Newest first; for tests of how the waves move.
     const std::deque<RippleWave>& GetWaves() const { return waves_; }

@@ -28,7 +28,15 @@ void BasicColorShiftLighting::SetDuration(int32_t ms) {
     }
 }
 
-void BasicColorShiftLighting::SetInner(std::unique_ptr<Lighting> inner) { inner_ = std::move(inner); }
+void BasicColorShiftLighting::SetInner(std::unique_ptr<Lighting> inner) {
+    // Brought up to date before it is installed, so that a failure leaves
+    // the effect as it was.
+    if (inner) {
+        HandLedsTo(*inner);
+        inner->SetDuration(GetDuration());
+    }
+    inner_ = std::move(inner);
+}
 
 void BasicColorShiftLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     if (!inner_) {

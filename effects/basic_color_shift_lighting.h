@@ -30,8 +30,9 @@ public:
     void SetDuration(int32_t ms) override;
     void AppendFrame(int32_t timeMs, FrameRecords& out) override;
 
-    // The inner effect holds the keyframes of the current pass; a previous
-    // inner is destroyed.
+    // The inner effect holds the keyframes of the current pass and takes
+    // the effect's LEDs, positions and duration, whether they were set
+    // before it or come after; a previous inner is destroyed.
     void SetInner(std::unique_ptr<Lighting> inner);
     void SetRandomColors(bool on) { randomColors_ = on; }
 

@@ -47,7 +47,6 @@ EffectHandle* CreateColorShiftOrPulseEffect(int32_t ledCount, const int32_t* led
         // No positions are handed over: the frames do not depend on them.
         return CreateRegisteredEffect<BasicColorShiftLighting>(
             OrvoVaskRegistry(), [&](BasicColorShiftLighting& effect) {
-                // Installed first: SetLeds and SetDuration forward to it.
                 effect.SetInner(std::move(inner));
                 effect.SetLeds(ledCount, ledIds);
                 effect.SetDuration(passMs);

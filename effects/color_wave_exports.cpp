@@ -52,7 +52,6 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorWaveEffect(int32_t l
                 effect.SetTransitions(pulse);
                 effect.SetColorParameters(params);
                 effect.SetDuration(durationMs);
-                // LEDs before positions here.
                 effect.SetLeds(ledCount, ledIds);
                 effect.SetLedPositions(OrvoVaskRegistry().CurrentLedPositions());
             });

@@ -34,18 +34,25 @@ constexpr TwoColorParameters kFixed{1, kFirst, kSecond};
 // 0.6 on.
 class ColorRippleFixture : public ::testing::Test {
 protected:
-    void Build(const TwoColorParameters& params) {
+    enum class Inner { First, Last };
+
+    void Build(const TwoColorParameters& params, Inner installed = Inner::First) {
         auto inner = std::make_unique<WaveLighting>();
         inner->SetDuration(3000);
         inner->SetWidth(100);
         inner->SetSpeed(10);
         inner->SetAngle(0);
-        effect.SetInner(std::move(inner));
+        if (installed == Inner::First) {
+            effect.SetInner(std::move(inner));
+        }
         effect.SetTransitions(BuildTwoColorKeyframes(kPulse, params.first, params.second));
         effect.SetColorParameters(params);
         const int32_t ids[] = {3, 2, 4, 1};
         effect.SetLeds(4, ids);
         effect.SetLedPositions(&block_);
+        if (installed == Inner::Last) {
+            effect.SetInner(std::move(inner));
+        }
     }
 
     // Where the waves stand after the last frame, newest first.
@@ -137,6 +144,18 @@ TEST_F(ColorRippleFixture, TheOldestLitWaveWinsAndBlackHidesNothing) {
     // LED 1: lit by the newest (second colour) and the middle wave (first
     // colour); the oldest is black there. LED 2: lit by the middle and the
     // oldest (second colour). LEDs 3 and 4: beyond every front.
+    EXPECT_EQ(Channels(frame[0]), Channels(kFirst));
+    EXPECT_EQ(Channels(frame[1]), Channels(kSecond));
+    EXPECT_EQ(Channels(frame[2]), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Channels(frame[3]), (Rgb{0, 0, 0}));
+}
+
+// Installed after the LEDs and the layout, the inner wave still covers
+// them: the frame is the one above.
+TEST_F(ColorRippleFixture, AnInnerInstalledLastTakesTheLedsAndTheLayout) {
+    Build(kFixed, Inner::Last);
+    const std::vector<LedColor> frame = effect.GetFrame(0);
+    ASSERT_EQ(frame.size(), 4u);
     EXPECT_EQ(Channels(frame[0]), Channels(kFirst));
     EXPECT_EQ(Channels(frame[1]), Channels(kSecond));
     EXPECT_EQ(Channels(frame[2]), (Rgb{0, 0, 0}));

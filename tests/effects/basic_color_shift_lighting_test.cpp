@@ -227,6 +227,33 @@ TEST(BasicColorShiftLightingTest, PositionArithmeticWrapsAtTheEndsOfTheTimeRange
     EXPECT_EQ(Channels(effect.GetFrame(600).at(0)), (Rgb{128, 0, 128}));
 }
 
+// The inner takes the LEDs and the duration whether it comes before them or
+// after: both effects show the same frames.
+TEST(BasicColorShiftLightingTest, InnerInstalledLastCoversTheLedsAndPass) {
+    const auto makeInner = [] {
+        auto inner = std::make_unique<GradientLighting>();
+        inner->SetTransitions(ListOf({{0.0, Color(255, 0, 0, 255)}, {1.0, Color(0, 0, 255, 255)}}));
+        return inner;
+    };
+    BasicColorShiftLighting innerFirst;
+    innerFirst.SetInner(makeInner());
+    innerFirst.SetLeds(3, kIds);
+    innerFirst.SetDuration(1000);
+    BasicColorShiftLighting innerLast;
+    innerLast.SetLeds(3, kIds);
+    innerLast.SetDuration(1000);
+    innerLast.SetInner(makeInner());
+    for (const int32_t t : {0, 600, 1400, 2300}) {
+        const std::vector<LedColor> expected = innerFirst.GetFrame(t);
+        const std::vector<LedColor> frame = innerLast.GetFrame(t);
+        ASSERT_EQ(frame.size(), 3u) << "at " << t;
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+            EXPECT_EQ(frame[i].ledId, expected[i].ledId) << "at " << t;
+            EXPECT_EQ(Channels(frame[i]), Channels(expected[i])) << "at " << t;
+        }
+    }
+}
+
 TEST(BasicColorShiftLightingTest, WithoutInnerEffectFramesAreEmpty) {
     BasicColorShiftLighting effect;
     effect.SetLeds(3, kIds);
