@@ -175,10 +175,11 @@ void Print(const char* phase, const Figures& figures) {
     std::printf("  frame of an unrelated effect: longest %.3f ms, 99.9%% within %.2f ms, %lld of %lld over 2 ms\n",
                 waits.Longest(), waits.Percentile(0.999), static_cast<long long>(waits.Over(2.0)),
                 static_cast<long long>(waits.Total()));
-    std::printf("  of those not preempted by the scheduler: longest %.3f ms (%lld frames); slept on a lock: %lld, "
-                "longest %.3f ms\n",
-                figures.unpreemptedWaits.Longest(), static_cast<long long>(figures.unpreemptedWaits.Total()),
-                static_cast<long long>(figures.blockedFrames), figures.longestBlockedMs);
+    std::printf(
+        "  of those not preempted by the scheduler: longest %.3f ms (%lld frames); slept on a lock: %lld, "
+        "longest %.3f ms\n",
+        figures.unpreemptedWaits.Longest(), static_cast<long long>(figures.unpreemptedWaits.Total()),
+        static_cast<long long>(figures.blockedFrames), figures.longestBlockedMs);
     std::printf("  longest interval between player callbacks: %.3f ms\n", figures.longestGapMs);
 }
 
@@ -239,16 +240,14 @@ int Run(bool mixed, int broadcasts) {
     }
     // As long again without a broadcast: what the machine's scheduling
     // alone costs the same frames.
-    const Figures quiet = Measure(*probe, [&](Figures&) {
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(total));
-    });
+    const Figures quiet = Measure(
+        *probe, [&](Figures&) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(total)); });
     StopPlay(play);
 
     std::vector<double> sorted = during.broadcastMs;
     std::sort(sorted.begin(), sorted.end());
     std::printf("scenario: %s, %d broadcasts of %zu records\n",
-                mixed ? "1,000 effects (wave, visor, rain, breathe)" : "three rain effects", broadcasts,
-                cells.size());
+                mixed ? "1,000 effects (wave, visor, rain, breathe)" : "three rain effects", broadcasts, cells.size());
     std::printf("broadcast: median %.3f ms, longest %.3f ms, all %.3f ms\n", sorted[sorted.size() / 2], sorted.back(),
                 total);
     Print("during the broadcasts", during);

@@ -13,10 +13,10 @@
 #include "OrvoVask.h"
 #include "TarvexVask.h"
 #include "bench/bench_layouts.h"
-#include "bench/player_stop_bench.h"
-#include "bench/player_tick_bench.h"
 #include "bench/bench_main.h"
 #include "bench/counting_allocator.h"
+#include "bench/player_stop_bench.h"
+#include "bench/player_tick_bench.h"
 
 namespace lighting::bench {
 namespace {
@@ -118,8 +118,8 @@ constexpr double kBandSpeed = 10.0;
 
 // A band a third of the layout wide, looping every 30 s, from the left.
 EffectHandle* CreateWave(const BenchLayout& layout) {
-    EffectHandle* handle = OrvoVaskCreateWaveEffect(layout.Count(), layout.ids.data(), layout.columns / 3.0,
-                                                    kBandSpeed, 30, 0, 0, 0);
+    EffectHandle* handle =
+        OrvoVaskCreateWaveEffect(layout.Count(), layout.ids.data(), layout.columns / 3.0, kBandSpeed, 30, 0, 0, 0);
     AddBandKeyframes(handle);
     return handle;
 }
@@ -145,23 +145,32 @@ int32_t RippleTimeMs(const BenchLayout& layout) {
 std::vector<EffectCase> EffectCases() {
     return {
         {"breathe", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateBreatheEffect), At(250)},
-        {"slow_breathe", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateSlowBreatheEffect), At(700)},
-        {"slow_long_breathe", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateSlowLongBreatheEffect), At(400)},
+        {"slow_breathe", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateSlowBreatheEffect),
+         At(700)},
+        {"slow_long_breathe", EffectClass::WholeEffect, kWholeEffectLimits,
+         OneColor(OrvoVaskCreateSlowLongBreatheEffect), At(400)},
         {"heartbeat", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateHeartbeatEffect), At(300)},
-        {"single_blink", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateSingleBlinkEffect), At(40)},
-        {"double_blink", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateDoubleBlinkEffect), At(220)},
+        {"single_blink", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateSingleBlinkEffect),
+         At(40)},
+        {"double_blink", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateDoubleBlinkEffect),
+         At(220)},
         {"rapid_blink", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateRapidBlinkEffect), At(40)},
         {"alternating_rapid_blink", EffectClass::WholeEffect, kWholeEffectLimits, CreateAlternatingBlink, At(40)},
         {"off_beat", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateOffBeatEffect), At(120)},
-        {"rainbow_pulse", EffectClass::WholeEffect, kWholeEffectLimits, Over(OrvoVaskCreateRainbowPulseEffect, 1), At(1000)},
+        {"rainbow_pulse", EffectClass::WholeEffect, kWholeEffectLimits, Over(OrvoVaskCreateRainbowPulseEffect, 1),
+         At(1000)},
         {"solid_color", EffectClass::WholeEffect, kWholeEffectLimits, OneColor(OrvoVaskCreateSolidColorEffect), At(0)},
-        {"color_shift", EffectClass::WholeEffect, kWholeEffectLimits, Over(OrvoVaskCreateColorShiftEffect, 1, RedAndBlue()), At(2000)},
-        {"color_pulse", EffectClass::WholeEffect, kWholeEffectLimits, Over(OrvoVaskCreateColorPulseEffect, 1, RedAndBlue()), At(1000)},
+        {"color_shift", EffectClass::WholeEffect, kWholeEffectLimits,
+         Over(OrvoVaskCreateColorShiftEffect, 1, RedAndBlue()), At(2000)},
+        {"color_pulse", EffectClass::WholeEffect, kWholeEffectLimits,
+         Over(OrvoVaskCreateColorPulseEffect, 1, RedAndBlue()), At(1000)},
         {"wave", EffectClass::Positional, kWaveLimits, CreateWave, WaveTimeMs},
         {"rainbow_wave", EffectClass::Positional, kWaveLimits, Over(OrvoVaskCreateRainbowWaveEffect, 1, 1), At(1000)},
-        {"color_wave", EffectClass::Positional, kCompositeLimits, Over(OrvoVaskCreateColorWaveEffect, 1, 1, RedAndBlue()), At(1000)},
+        {"color_wave", EffectClass::Positional, kCompositeLimits,
+         Over(OrvoVaskCreateColorWaveEffect, 1, 1, RedAndBlue()), At(1000)},
         {"ripple", EffectClass::Positional, kWaveLimits, CreateRipple, RippleTimeMs},
-        {"spiral_rainbow", EffectClass::Positional, kCompositeLimits, Over(OrvoVaskCreateSpiralRainbowEffect, 1, 0), At(1000)},
+        {"spiral_rainbow", EffectClass::Positional, kCompositeLimits, Over(OrvoVaskCreateSpiralRainbowEffect, 1, 0),
+         At(1000)},
         {"visor", EffectClass::Grid, kGridLimits, Over(OrvoVaskCreateVisorEffect, 1, RedAndBlue()), At(1000)},
         {"rain", EffectClass::Grid, kGridLimits, Over(OrvoVaskCreateRainEffect, 1, RedAndBlue()), At(1000)},
         {"ramped_gradient", EffectClass::WholeEffect, kWholeEffectLimits, CreateRampedGradient, At(600)},
@@ -233,26 +242,27 @@ void RegisterFrame(const EffectCase& effect, const BenchLayout& layout) {
     // Made on the first run only, so a filtered run creates only what it
     // measures.
     auto handle = std::make_shared<EffectHandle*>(nullptr);
-    benchmark::RegisterBenchmark(FrameName(effect, layout).c_str(), [&effect, &layout, handle](benchmark::State& state) {
-        UseLayout(layout);
-        if (*handle == nullptr) {
-            *handle = effect.create(layout);
-        }
-        const EffectHandle& h = **handle;
-        const int32_t timeMs = effect.timeMs(layout);
-        for (auto _ : state) {
-            Frame* frame = h.getFrame(h.effect, timeMs);
-            benchmark::DoNotOptimize(frame);
-            h.freeFrame(frame);
-        }
-        state.counters[kPerLedCounter] = PerLed(layout.Count());
-        // What the measured frame shows, so that a frame that lights
-        // nothing stands out.
-        const FrameShape shape = ShapeOf(h, timeMs);
-        state.counters["records"] = shape.records;
-        state.counters["lit"] = shape.lit;
-        state.counters[kAllocationsCounter] = AllocationsPerFrame(h, timeMs);
-    });
+    benchmark::RegisterBenchmark(FrameName(effect, layout).c_str(),
+                                 [&effect, &layout, handle](benchmark::State& state) {
+                                     UseLayout(layout);
+                                     if (*handle == nullptr) {
+                                         *handle = effect.create(layout);
+                                     }
+                                     const EffectHandle& h = **handle;
+                                     const int32_t timeMs = effect.timeMs(layout);
+                                     for (auto _ : state) {
+                                         Frame* frame = h.getFrame(h.effect, timeMs);
+                                         benchmark::DoNotOptimize(frame);
+                                         h.freeFrame(frame);
+                                     }
+                                     state.counters[kPerLedCounter] = PerLed(layout.Count());
+                                     // What the measured frame shows, so that a frame that lights
+                                     // nothing stands out.
+                                     const FrameShape shape = ShapeOf(h, timeMs);
+                                     state.counters["records"] = shape.records;
+                                     state.counters["lit"] = shape.lit;
+                                     state.counters[kAllocationsCounter] = AllocationsPerFrame(h, timeMs);
+                                 });
 }
 
 // A random-colour colour wave's frame after a jump from 0 to the last
@@ -260,21 +270,25 @@ void RegisterFrame(const EffectCase& effect, const BenchLayout& layout) {
 // jump, and every wave that rolled over on the way draws its colour. A new
 // effect each time, made and jumped outside the measured time.
 void RegisterFarJump() {
-    benchmark::RegisterBenchmark("far_jump/color_wave_random", [](benchmark::State& state) {
-        const BenchLayout& layout = KeyboardLayout();
-        UseLayout(layout);
-        for (auto _ : state) {
-            state.PauseTiming();
-            const TwoColorParameters randomColors{0, Red(), Blue()};
-            EffectHandle* h = OrvoVaskCreateColorWaveEffect(layout.Count(), layout.ids.data(), 1, 1, randomColors);
-            h->freeFrame(h->getFrame(h->effect, 0));
-            h->freeFrame(h->getFrame(h->effect, std::numeric_limits<int32_t>::max()));
-            state.ResumeTiming();
-            Frame* frame = h->getFrame(h->effect, std::numeric_limits<int32_t>::max());
-            benchmark::DoNotOptimize(frame);
-            h->freeFrame(frame);
-        }
-    })->Unit(benchmark::kMillisecond)->Iterations(20);
+    benchmark::RegisterBenchmark("far_jump/color_wave_random",
+                                 [](benchmark::State& state) {
+                                     const BenchLayout& layout = KeyboardLayout();
+                                     UseLayout(layout);
+                                     for (auto _ : state) {
+                                         state.PauseTiming();
+                                         const TwoColorParameters randomColors{0, Red(), Blue()};
+                                         EffectHandle* h = OrvoVaskCreateColorWaveEffect(
+                                             layout.Count(), layout.ids.data(), 1, 1, randomColors);
+                                         h->freeFrame(h->getFrame(h->effect, 0));
+                                         h->freeFrame(h->getFrame(h->effect, std::numeric_limits<int32_t>::max()));
+                                         state.ResumeTiming();
+                                         Frame* frame = h->getFrame(h->effect, std::numeric_limits<int32_t>::max());
+                                         benchmark::DoNotOptimize(frame);
+                                         h->freeFrame(frame);
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
 }
 
 }  // namespace

@@ -92,8 +92,10 @@ void WaveRebuild(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     using namespace lighting::bench;
-    benchmark::RegisterBenchmark("rebuild/rain/10000", GridEffectRebuild<lighting::RainLighting>)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("rebuild/visor/10000", GridEffectRebuild<lighting::VisorLighting>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("rebuild/rain/10000", GridEffectRebuild<lighting::RainLighting>)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("rebuild/visor/10000", GridEffectRebuild<lighting::VisorLighting>)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("rebuild/wave/10000", WaveRebuild)->Unit(benchmark::kMicrosecond);
     SummaryReporter reporter("", 1.0, "ns", {});
     return RunBenchmarks(argc, argv, reporter);

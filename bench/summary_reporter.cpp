@@ -47,8 +47,8 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
             entry->second.unit = "ns";
             // CPU time rather than wall time: it is the less disturbed by
             // other processes on a busy machine.
-            entry->second.values.push_back(run.GetAdjustedCPUTime() /
-                                           benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9);
+            entry->second.values.push_back(run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) *
+                                           1e9);
         }
     }
 }

@@ -13,8 +13,7 @@ class Color {
 public:
     // The unset colour: not set, opaque, black.
     constexpr Color() = default;
-    constexpr Color(int32_t r, int32_t g, int32_t b, int32_t alpha)
-        : isSet_(true), alpha_(alpha), rgb_{r, g, b} {}
+    constexpr Color(int32_t r, int32_t g, int32_t b, int32_t alpha) : isSet_(true), alpha_(alpha), rgb_{r, g, b} {}
     constexpr Color(const RgbColor& rgb, int32_t alpha) : isSet_(true), alpha_(alpha), rgb_(rgb) {}
 
     constexpr bool IsSet() const { return isSet_; }
@@ -40,8 +39,6 @@ private:
     RgbColor rgb_{0, 0, 0};
 };
 
-constexpr bool operator==(const RgbColor& a, const RgbColor& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
+constexpr bool operator==(const RgbColor& a, const RgbColor& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 }  // namespace lighting

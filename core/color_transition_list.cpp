@@ -45,8 +45,8 @@ void ColorTransitionList::Add(const ColorTransition& t) {
 
 std::size_t ColorTransitionList::FindNext(double x) const {
     const ColorTransition probe(x, Color());
-    return static_cast<std::size_t>(
-        std::lower_bound(keyframes_.begin(), keyframes_.end(), probe, IsTransitionBefore) - keyframes_.begin());
+    return static_cast<std::size_t>(std::lower_bound(keyframes_.begin(), keyframes_.end(), probe, IsTransitionBefore) -
+                                    keyframes_.begin());
 }
 
 }  // namespace lighting

@@ -11,9 +11,7 @@ namespace lighting {
 
 // The first check of every creation function: an LED count above zero and
 // an id array.
-constexpr bool HasLeds(int32_t ledCount, const int32_t* ledIds) {
-    return ledCount > 0 && ledIds != nullptr;
-}
+constexpr bool HasLeds(int32_t ledCount, const int32_t* ledIds) { return ledCount > 0 && ledIds != nullptr; }
 
 // Registers a new T and runs configure(T&) on it before any other call can
 // reach it; returns its handle. Anything that fails (memory, a lock) gives

@@ -21,7 +21,6 @@ Frame* AllocateBlock(std::size_t capacity) {
     return static_cast<Frame*>(::operator new(sizeof(Frame) + capacity * sizeof(LedColor)));
 }
 
-
 }  // namespace
 
 FrameRecords::~FrameRecords() { ::operator delete(block_); }

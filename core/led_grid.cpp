@@ -12,6 +12,7 @@ struct LedGridEntry {
     int32_t column;
 };
 
+// clang-format off
 constexpr LedGridEntry kLedGridEntries[] = {
     // row 0
     {170, 0, 2}, {133, 0, 3}, {154, 0, 3}, {171, 0, 3}, {134, 0, 4}, {135, 0, 5}, {172, 0, 5},
@@ -52,6 +53,7 @@ constexpr LedGridEntry kLedGridEntries[] = {
     {152, 8, 15}, {153, 8, 15}, {159, 8, 25}, {160, 8, 26}, {161, 8, 27}, {162, 8, 28},
     {163, 8, 29}, {164, 8, 30}, {165, 8, 31},
 };
+// clang-format on
 
 static_assert(std::size(kLedGridEntries) == 188);
 

@@ -64,12 +64,12 @@ RgbColor HsvToRgb(int32_t hue, int32_t saturation, int32_t value) {
     const int32_t t = ToChannel((1 - (1 - f) * s) * v);
     const int32_t full = ToChannel(v);
     switch (sector) {
-        case 0: return RgbColor{full, t, p};
-        case 1: return RgbColor{q, full, p};
-        case 2: return RgbColor{p, full, t};
-        case 3: return RgbColor{p, q, full};
-        case 4: return RgbColor{t, p, full};
-        default: return RgbColor{full, p, q};
+    case 0: return RgbColor{full, t, p};
+    case 1: return RgbColor{q, full, p};
+    case 2: return RgbColor{p, full, t};
+    case 3: return RgbColor{p, q, full};
+    case 4: return RgbColor{t, p, full};
+    default: return RgbColor{full, p, q};
     }
 }
 

@@ -45,13 +45,13 @@ EffectHandle* CreateColorShiftOrPulseEffect(int32_t ledCount, const int32_t* led
                                                      params.first, params.second));
         const int32_t passMs = PassDurationMs(speed, pulse);
         // No positions are handed over: the frames do not depend on them.
-        return CreateRegisteredEffect<BasicColorShiftLighting>(
-            OrvoVaskRegistry(), [&](BasicColorShiftLighting& effect) {
-                effect.SetInner(std::move(inner));
-                effect.SetLeds(ledCount, ledIds);
-                effect.SetDuration(passMs);
-                effect.SetRandomColors(params.flag == 0);
-            });
+        return CreateRegisteredEffect<BasicColorShiftLighting>(OrvoVaskRegistry(),
+                                                               [&](BasicColorShiftLighting& effect) {
+                                                                   effect.SetInner(std::move(inner));
+                                                                   effect.SetLeds(ledCount, ledIds);
+                                                                   effect.SetDuration(passMs);
+                                                                   effect.SetRandomColors(params.flag == 0);
+                                                               });
     });
 }
 

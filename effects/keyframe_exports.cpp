@@ -44,51 +44,62 @@ using lighting::KeyframeEffect;
 
 extern "C" {
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateBreatheEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateBreatheEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                     RgbColor* color) {
     return lighting::CreateKeyframeEffect(ledCount, ledIds, KeyframeEffect::Breathe, color);
 }
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSlowBreatheEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSlowBreatheEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                         RgbColor* color) {
     return lighting::CreateKeyframeEffect(ledCount, ledIds, KeyframeEffect::SlowBreathe, color);
 }
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSlowLongBreatheEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSlowLongBreatheEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                             RgbColor* color) {
     return lighting::CreateKeyframeEffect(ledCount, ledIds, KeyframeEffect::SlowLongBreathe, color);
 }
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateHeartbeatEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateHeartbeatEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                       RgbColor* color) {
     return lighting::CreateKeyframeEffect(ledCount, ledIds, KeyframeEffect::Heartbeat, color);
 }
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSingleBlinkEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSingleBlinkEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                         RgbColor* color) {
     return lighting::CreateKeyframeEffect(ledCount, ledIds, KeyframeEffect::SingleBlink, color);
 }
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateDoubleBlinkEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateDoubleBlinkEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                         RgbColor* color) {
     return lighting::CreateKeyframeEffect(ledCount, ledIds, KeyframeEffect::DoubleBlink, color);
 }
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRapidBlinkEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRapidBlinkEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                        RgbColor* color) {
     return lighting::CreateKeyframeEffect(ledCount, ledIds, KeyframeEffect::RapidBlink, color);
 }
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateAlternatingRapidBlinkEffect(int32_t ledCount, const int32_t* ledIds,
-                                                                               RgbColor* color1, RgbColor* color2) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateAlternatingRapidBlinkEffect(int32_t ledCount,
+                                                                                   const int32_t* ledIds,
+                                                                                   RgbColor* color1, RgbColor* color2) {
     return lighting::CreateKeyframeEffect(ledCount, ledIds, KeyframeEffect::AlternatingRapidBlink, color1, color2);
 }
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateOffBeatEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateOffBeatEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                     RgbColor* color) {
     return lighting::CreateKeyframeEffect(ledCount, ledIds, KeyframeEffect::OffBeat, color);
 }
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowPulseEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowPulseEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                          int32_t speed) {
     if (!lighting::HasLeds(ledCount, ledIds)) {
         return nullptr;
     }
     return lighting::CreateGradientEffect(ledCount, ledIds, [&] { return lighting::BuildRainbowPulseRecipe(speed); });
 }
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSolidColorEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSolidColorEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                        RgbColor* color) {
     if (!lighting::HasLeds(ledCount, ledIds) || color == nullptr) {
         return nullptr;
     }

@@ -32,11 +32,11 @@ constexpr Key kSlowLongBreathe[] = {{0, 1, Ink::Black}, {1, 6, Ink::First}, {5, 
 constexpr Key kHeartbeat[] = {{0, 1, Ink::Black}, {2, 7, Ink::First}, {3, 7, Ink::First}, {4, 7, Ink::Black},
                               {5, 7, Ink::Dim},   {5, 7, Ink::First}, {6, 7, Ink::First}, {1, 1, Ink::Black}};
 constexpr Key kSingleBlink[] = {{0, 1, Ink::First}, {3, 22, Ink::First}, {3, 22, Ink::Black}, {1, 1, Ink::Black}};
-constexpr Key kDoubleBlink[] = {{0, 1, Ink::First},   {1, 10, Ink::First},  {1, 10, Ink::Black},
-                                {4, 15, Ink::Black},  {4, 15, Ink::First},  {11, 30, Ink::First},
-                                {11, 30, Ink::Black}, {1, 1, Ink::Black}};
+constexpr Key kDoubleBlink[] = {{0, 1, Ink::First},  {1, 10, Ink::First},  {1, 10, Ink::Black},  {4, 15, Ink::Black},
+                                {4, 15, Ink::First}, {11, 30, Ink::First}, {11, 30, Ink::Black}, {1, 1, Ink::Black}};
 constexpr Key kRapidBlink[] = {{0, 1, Ink::First}, {2, 5, Ink::First}, {2, 5, Ink::Black}, {1, 1, Ink::Black}};
-constexpr Key kAlternatingRapidBlink[] = {{0, 1, Ink::First}, {1, 2, Ink::First}, {1, 2, Ink::Second}, {1, 1, Ink::Second}};
+constexpr Key kAlternatingRapidBlink[] = {
+    {0, 1, Ink::First}, {1, 2, Ink::First}, {1, 2, Ink::Second}, {1, 1, Ink::Second}};
 constexpr Key kOffBeat[] = {{0, 1, Ink::First}, {1, 1, Ink::Black}};
 
 Recipe RecipeFor(KeyframeEffect effect) {

@@ -20,7 +20,8 @@ constexpr TwoColorKeyframe kGradient3[] = {
     {0.0, false, 255}, {0.149383, false, 255}, {0.42407399999999995, true, 113}, {1.0, true, 0}};
 constexpr TwoColorKeyframe kGradient4[] = {
     {0.0, false, 255}, {0.211111, false, 255}, {0.495679, true, 255}, {1.0, true, 151}};
-constexpr TwoColorKeyframe kGradient5[] = {{0.0, false, 255}, {0.34567899999999996, true, 170}, {0.6641980000000001, true, 0}};
+constexpr TwoColorKeyframe kGradient5[] = {
+    {0.0, false, 255}, {0.34567899999999996, true, 170}, {0.6641980000000001, true, 0}};
 constexpr TwoColorKeyframe kGradient6[] = {{0.185185, false, 255}, {0.460494, true, 118}, {0.879012, true, 111}};
 
 constexpr std::array<std::span<const TwoColorKeyframe>, 7> kRainDropGradients = {

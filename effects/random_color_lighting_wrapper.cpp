@@ -8,12 +8,9 @@ namespace lighting {
 
 std::shared_ptr<Color> MakeSharedColor(const RgbColor& rgb) { return std::make_shared<Color>(rgb, 255); }
 
-RandomColorLightingWrapper::RandomColorLightingWrapper(std::unique_ptr<Lighting> inner)
-    : inner_(std::move(inner)) {}
+RandomColorLightingWrapper::RandomColorLightingWrapper(std::unique_ptr<Lighting> inner) : inner_(std::move(inner)) {}
 
-void RandomColorLightingWrapper::SetLedPositions(const LedPositions* positions) {
-    inner_->SetLedPositions(positions);
-}
+void RandomColorLightingWrapper::SetLedPositions(const LedPositions* positions) { inner_->SetLedPositions(positions); }
 
 void RandomColorLightingWrapper::SetLeds(int32_t count, const int32_t* ids) { inner_->SetLeds(count, ids); }
 

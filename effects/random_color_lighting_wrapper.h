@@ -13,8 +13,7 @@ namespace lighting {
 // Writes the two shared colours into the inner effect's keyframes; what it
 // writes depends on the colours' channels alone. Called before an inner
 // frame whenever the channels differ from those it last wrote.
-using RecolorCallback = std::function<void(const std::shared_ptr<Lighting>& inner,
-                                           const std::shared_ptr<Color>& colorA,
+using RecolorCallback = std::function<void(const std::shared_ptr<Lighting>& inner, const std::shared_ptr<Color>& colorA,
                                            const std::shared_ptr<Color>& colorB)>;
 
 // An opaque colour that several wrappers and their creator share; only its

@@ -7,8 +7,9 @@
 
 extern "C" {
 
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRippleEffect(int32_t ledCount, const int32_t* ledIds, double width,
-                                                                    double speed, int32_t seconds, int32_t repeatCount) {
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRippleEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                    double width, double speed, int32_t seconds,
+                                                                    int32_t repeatCount) {
     if (!lighting::HasLeds(ledCount, ledIds)) {
         return nullptr;
     }

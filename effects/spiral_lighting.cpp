@@ -109,24 +109,23 @@ void SpiralLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     const int32_t duration = GetDuration();
     // The remainder in integers, then one double division. A duration of
     // 0 or less, which no creation function sets, stands still.
-    const double phase =
-        duration > 0 ? static_cast<double>(timeMs % duration) / static_cast<double>(duration) : 0.0;
+    const double phase = duration > 0 ? static_cast<double>(timeMs % duration) / static_cast<double>(duration) : 0.0;
     // Written in layout order, though coloured in the order of positions.
     const std::span<LedColor> records = out.Extend(points_.size());
     const auto count = static_cast<std::ptrdiff_t>(byTurn_.size());
     if (clockwise_) {
         // Positions rise with the turn; the turns past 1 - phase wrap
         // round to the lowest positions.
-        const auto wrap = std::ranges::partition_point(
-            byTurn_, [&](const TurnOrder& entry) { return entry.turn + phase < 1.0; });
+        const auto wrap =
+            std::ranges::partition_point(byTurn_, [&](const TurnOrder& entry) { return entry.turn + phase < 1.0; });
         const std::ptrdiff_t split = wrap - byTurn_.begin();
         ColorInOrder(split, count, 1, phase, records);
         ColorInOrder(0, split, 1, phase, records);
     } else {
         // Positions fall as the turn rises; the turns past the phase wrap
         // round to the highest positions.
-        const auto wrap = std::ranges::partition_point(
-            byTurn_, [&](const TurnOrder& entry) { return -entry.turn + phase >= 0.0; });
+        const auto wrap =
+            std::ranges::partition_point(byTurn_, [&](const TurnOrder& entry) { return -entry.turn + phase >= 0.0; });
         const std::ptrdiff_t split = wrap - byTurn_.begin();
         ColorInOrder(split - 1, -1, -1, phase, records);
         ColorInOrder(count - 1, split - 1, -1, phase, records);

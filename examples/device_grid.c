@@ -9,6 +9,7 @@ typedef struct GridEntry {
 } GridEntry;
 
 /* The device's LEDs by row, as the kit's LED grid has them. */
+/* clang-format off */
 static const GridEntry kGrid[kDeviceLedCount] = {
     /* row 0 */
     {170, 0, 2}, {133, 0, 3}, {154, 0, 3}, {171, 0, 3}, {134, 0, 4}, {135, 0, 5}, {172, 0, 5},
@@ -47,7 +48,9 @@ static const GridEntry kGrid[kDeviceLedCount] = {
     {120, 6, 23}, {108, 6, 24}, {158, 6, 25}, {148, 6, 27}, {166, 6, 31},
     /* row 8 */
     {152, 8, 15}, {153, 8, 15}, {159, 8, 25}, {160, 8, 26}, {161, 8, 27}, {162, 8, 28},
-    {163, 8, 29}, {164, 8, 30}, {165, 8, 31},};
+    {163, 8, 29}, {164, 8, 30}, {165, 8, 31},
+};
+/* clang-format on */
 
 enum { kCellSize = 10 };
 

@@ -11,7 +11,7 @@ extern "C" {
 #endif
 
 enum {
-    kGridRows = 9,       /* row 7 holds no LED */
+    kGridRows = 9, /* row 7 holds no LED */
     kGridColumns = 32,
     kDeviceLedCount = 188, /* ids 1 to 190 but 71 and 112 */
     kDeviceMaxLedId = 190,

@@ -72,15 +72,33 @@ static EffectHandle* WithBandColors(EffectHandle* handle) {
     return handle;
 }
 
-static EffectHandle* CreateBreathe(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateBreatheEffect, kCyan, n, ids); }
-static EffectHandle* CreateSlowBreathe(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateSlowBreatheEffect, kCyan, n, ids); }
-static EffectHandle* CreateSlowLongBreathe(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateSlowLongBreatheEffect, kCyan, n, ids); }
-static EffectHandle* CreateHeartbeat(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateHeartbeatEffect, kRed, n, ids); }
-static EffectHandle* CreateSingleBlink(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateSingleBlinkEffect, kAmber, n, ids); }
-static EffectHandle* CreateDoubleBlink(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateDoubleBlinkEffect, kAmber, n, ids); }
-static EffectHandle* CreateRapidBlink(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateRapidBlinkEffect, kAmber, n, ids); }
-static EffectHandle* CreateOffBeat(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateOffBeatEffect, kCyan, n, ids); }
-static EffectHandle* CreateSolidColor(int32_t n, const int32_t* ids) { return WithColor(OrvoVaskCreateSolidColorEffect, kAmber, n, ids); }
+static EffectHandle* CreateBreathe(int32_t n, const int32_t* ids) {
+    return WithColor(OrvoVaskCreateBreatheEffect, kCyan, n, ids);
+}
+static EffectHandle* CreateSlowBreathe(int32_t n, const int32_t* ids) {
+    return WithColor(OrvoVaskCreateSlowBreatheEffect, kCyan, n, ids);
+}
+static EffectHandle* CreateSlowLongBreathe(int32_t n, const int32_t* ids) {
+    return WithColor(OrvoVaskCreateSlowLongBreatheEffect, kCyan, n, ids);
+}
+static EffectHandle* CreateHeartbeat(int32_t n, const int32_t* ids) {
+    return WithColor(OrvoVaskCreateHeartbeatEffect, kRed, n, ids);
+}
+static EffectHandle* CreateSingleBlink(int32_t n, const int32_t* ids) {
+    return WithColor(OrvoVaskCreateSingleBlinkEffect, kAmber, n, ids);
+}
+static EffectHandle* CreateDoubleBlink(int32_t n, const int32_t* ids) {
+    return WithColor(OrvoVaskCreateDoubleBlinkEffect, kAmber, n, ids);
+}
+static EffectHandle* CreateRapidBlink(int32_t n, const int32_t* ids) {
+    return WithColor(OrvoVaskCreateRapidBlinkEffect, kAmber, n, ids);
+}
+static EffectHandle* CreateOffBeat(int32_t n, const int32_t* ids) {
+    return WithColor(OrvoVaskCreateOffBeatEffect, kCyan, n, ids);
+}
+static EffectHandle* CreateSolidColor(int32_t n, const int32_t* ids) {
+    return WithColor(OrvoVaskCreateSolidColorEffect, kAmber, n, ids);
+}
 
 static EffectHandle* CreateAlternatingRapidBlink(int32_t n, const int32_t* ids) {
     RgbColor first = kCyan;
@@ -88,9 +106,15 @@ static EffectHandle* CreateAlternatingRapidBlink(int32_t n, const int32_t* ids) 
     return OrvoVaskCreateAlternatingRapidBlinkEffect(n, ids, &first, &second);
 }
 
-static EffectHandle* CreateRainbowPulse(int32_t n, const int32_t* ids) { return OrvoVaskCreateRainbowPulseEffect(n, ids, 2); }
-static EffectHandle* CreateColorShift(int32_t n, const int32_t* ids) { return OrvoVaskCreateColorShiftEffect(n, ids, 2, TwoColors(kCyan, kRed)); }
-static EffectHandle* CreateColorPulse(int32_t n, const int32_t* ids) { return OrvoVaskCreateColorPulseEffect(n, ids, 2, TwoColors(kCyan, kRed)); }
+static EffectHandle* CreateRainbowPulse(int32_t n, const int32_t* ids) {
+    return OrvoVaskCreateRainbowPulseEffect(n, ids, 2);
+}
+static EffectHandle* CreateColorShift(int32_t n, const int32_t* ids) {
+    return OrvoVaskCreateColorShiftEffect(n, ids, 2, TwoColors(kCyan, kRed));
+}
+static EffectHandle* CreateColorPulse(int32_t n, const int32_t* ids) {
+    return OrvoVaskCreateColorPulseEffect(n, ids, 2, TwoColors(kCyan, kRed));
+}
 
 /* 4 LED units wide at 8 units a second, left to right, again every 3 s. */
 static EffectHandle* CreateWave(int32_t n, const int32_t* ids) {
@@ -102,11 +126,21 @@ static EffectHandle* CreateRipple(int32_t n, const int32_t* ids) {
     return WithBandColors(OrvoVaskCreateRippleEffect(n, ids, 3.0, 6.0, 2, 0));
 }
 
-static EffectHandle* CreateRainbowWave(int32_t n, const int32_t* ids) { return OrvoVaskCreateRainbowWaveEffect(n, ids, 2, 1); }
-static EffectHandle* CreateColorWave(int32_t n, const int32_t* ids) { return OrvoVaskCreateColorWaveEffect(n, ids, 2, 1, TwoColors(kCyan, kViolet)); }
-static EffectHandle* CreateVisor(int32_t n, const int32_t* ids) { return OrvoVaskCreateVisorEffect(n, ids, 2, TwoColors(kRed, kAmber)); }
-static EffectHandle* CreateRain(int32_t n, const int32_t* ids) { return OrvoVaskCreateRainEffect(n, ids, 2, TwoColors(kCyan, kGreen)); }
-static EffectHandle* CreateSpiralRainbow(int32_t n, const int32_t* ids) { return OrvoVaskCreateSpiralRainbowEffect(n, ids, 2, 0); }
+static EffectHandle* CreateRainbowWave(int32_t n, const int32_t* ids) {
+    return OrvoVaskCreateRainbowWaveEffect(n, ids, 2, 1);
+}
+static EffectHandle* CreateColorWave(int32_t n, const int32_t* ids) {
+    return OrvoVaskCreateColorWaveEffect(n, ids, 2, 1, TwoColors(kCyan, kViolet));
+}
+static EffectHandle* CreateVisor(int32_t n, const int32_t* ids) {
+    return OrvoVaskCreateVisorEffect(n, ids, 2, TwoColors(kRed, kAmber));
+}
+static EffectHandle* CreateRain(int32_t n, const int32_t* ids) {
+    return OrvoVaskCreateRainEffect(n, ids, 2, TwoColors(kCyan, kGreen));
+}
+static EffectHandle* CreateSpiralRainbow(int32_t n, const int32_t* ids) {
+    return OrvoVaskCreateSpiralRainbowEffect(n, ids, 2, 0);
+}
 
 typedef struct Ramp {
     int32_t durationMs;

@@ -28,10 +28,12 @@ public:
     uint32_t Below(uint32_t bound) { return Word() % bound; }
 
     int32_t Int32() {
+        // clang-format off
         static constexpr int32_t kSpecial[] = {
             0, 1, -1, 2, 3, 4, 5, 100, 101, -100, 255, 256, 1000, 2147483647, -2147483647 - 1,
             2147483646, -2147483647, 40, 60000, 1 << 30, 65535, -256, 359, 360, 361, 7, 99,
         };
+        // clang-format on
         const uint8_t kind = Byte();
         if (kind < 96) {
             return kSpecial[kind % std::size(kSpecial)];
@@ -44,6 +46,7 @@ public:
 
     double Double() {
         constexpr double kInf = std::numeric_limits<double>::infinity();
+        // clang-format off
         static constexpr double kSpecial[] = {
             0.0, -0.0, 1.0, -1.0, 0.5, 2.0, 10.0, 0.25, 1e-9,
             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(), kInf, -kInf,
@@ -51,6 +54,7 @@ public:
             std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), 1e300, -1e300, 1e-300,
             2147483648.0, -2147483649.0, 9.3e18, 214748364.8, 360.0, 0.999999999, 1.000000001,
         };
+        // clang-format on
         const uint8_t kind = Byte();
         if (kind < 96) {
             return kSpecial[kind % std::size(kSpecial)];

@@ -118,12 +118,9 @@ void LIGHTING_CALL RejectedCallback(int32_t, const LedColor*, SetColorsCompletio
 
 Owner OwnerOf(EffectKind kind) {
     switch (kind) {
-        case EffectKind::Catalogue:
-            return Owner::Catalogue;
-        case EffectKind::Gradient:
-            return Owner::Gradient;
-        case EffectKind::ProgressBar:
-            return Owner::ProgressBar;
+    case EffectKind::Catalogue: return Owner::Catalogue;
+    case EffectKind::Gradient: return Owner::Gradient;
+    case EffectKind::ProgressBar: return Owner::ProgressBar;
     }
     return Owner::Unknown;
 }
@@ -162,18 +159,13 @@ LedArguments Leds(FuzzInput& input, bool mayCreate) {
     }
     const auto all = static_cast<int32_t>(size);
     switch (input.Below(8)) {
-        case 5:
-            leds.count = static_cast<int32_t>(input.Below(size + 1));
-            break;
-        case 6:
-            leds.count = std::min(input.Int32(), all);
-            break;
-        case 7:
-            leds.count = input.Int32();
-            leds.nullIds = true;
-            break;
-        default:
-            leds.count = all;
+    case 5: leds.count = static_cast<int32_t>(input.Below(size + 1)); break;
+    case 6: leds.count = std::min(input.Int32(), all); break;
+    case 7:
+        leds.count = input.Int32();
+        leds.nullIds = true;
+        break;
+    default: leds.count = all;
     }
     if (!mayCreate && leds.Accepted()) {
         leds.count = -leds.count;
@@ -187,25 +179,21 @@ RgbColor* ColorArgument(FuzzInput& input, RgbColor& storage) {
     return input.Below(16) == 0 ? nullptr : &storage;
 }
 
-bool IsClamped(const RgbColor& c) {
-    return c.r >= 0 && c.r <= 255 && c.g >= 0 && c.g <= 255 && c.b >= 0 && c.b <= 255;
-}
+bool IsClamped(const RgbColor& c) { return c.r >= 0 && c.r <= 255 && c.g >= 0 && c.g <= 255 && c.b >= 0 && c.b <= 255; }
 
 TwoColorParameters TwoColors(FuzzInput& input) {
     const int32_t flag = input.Bool() ? input.Int32() : static_cast<int32_t>(input.Below(2));
     return TwoColorParameters{flag, input.Color(), input.Color()};
 }
 
-int32_t Time(FuzzInput& input) {
-    return input.Bool() ? static_cast<int32_t>(input.Below(65535)) * 7 : input.Int32();
-}
+int32_t Time(FuzzInput& input) { return input.Bool() ? static_cast<int32_t>(input.Below(65535)) * 7 : input.Int32(); }
 
 using CreateWithColor = EffectHandle*(LIGHTING_CALL*)(int32_t, const int32_t*, RgbColor*);
 
 const CreateWithColor kOneColorCreations[] = {
-    &OrvoVaskCreateBreatheEffect,      &OrvoVaskCreateSlowBreatheEffect, &OrvoVaskCreateSlowLongBreatheEffect,
-    &OrvoVaskCreateHeartbeatEffect,    &OrvoVaskCreateSingleBlinkEffect, &OrvoVaskCreateDoubleBlinkEffect,
-    &OrvoVaskCreateRapidBlinkEffect,   &OrvoVaskCreateOffBeatEffect,     &OrvoVaskCreateSolidColorEffect,
+    &OrvoVaskCreateBreatheEffect,    &OrvoVaskCreateSlowBreatheEffect, &OrvoVaskCreateSlowLongBreatheEffect,
+    &OrvoVaskCreateHeartbeatEffect,  &OrvoVaskCreateSingleBlinkEffect, &OrvoVaskCreateDoubleBlinkEffect,
+    &OrvoVaskCreateRapidBlinkEffect, &OrvoVaskCreateOffBeatEffect,     &OrvoVaskCreateSolidColorEffect,
 };
 
 // Calls one of the catalogue's creation functions. colors collects the
@@ -221,54 +209,53 @@ EffectHandle* CreateCatalogueEffect(FuzzInput& input, uint32_t kind, const LedAr
         return kOneColorCreations[kind](n, ids, colors[0]);
     }
     switch (kind) {
-        case 9:
-            colors = {ColorArgument(input, first), ColorArgument(input, second)};
-            return OrvoVaskCreateAlternatingRapidBlinkEffect(n, ids, colors[0], colors[1]);
-        case 10:
-            return OrvoVaskCreateRainbowPulseEffect(n, ids, input.Int32());
-        case 11: {
-            const int32_t speed = input.Int32();
-            return OrvoVaskCreateColorShiftEffect(n, ids, speed, TwoColors(input));
-        }
-        case 12: {
-            const int32_t speed = input.Int32();
-            return OrvoVaskCreateColorPulseEffect(n, ids, speed, TwoColors(input));
-        }
-        case 13: {
-            const double width = input.Double();
-            const double speed = input.Double();
-            const int32_t seconds = input.Int32();
-            const int32_t angle = input.Int32();
-            const int32_t centered = input.Int32();
-            return OrvoVaskCreateWaveEffect(n, ids, width, speed, seconds, angle, centered, input.Int32());
-        }
-        case 14: {
-            const int32_t speed = input.Int32();
-            return OrvoVaskCreateRainbowWaveEffect(n, ids, speed, input.Int32());
-        }
-        case 15: {
-            const int32_t speed = input.Int32();
-            const int32_t direction = input.Int32();
-            return OrvoVaskCreateColorWaveEffect(n, ids, speed, direction, TwoColors(input));
-        }
-        case 16: {
-            const double width = input.Double();
-            const double speed = input.Double();
-            const int32_t seconds = input.Int32();
-            return OrvoVaskCreateRippleEffect(n, ids, width, speed, seconds, input.Int32());
-        }
-        case kVisor: {
-            const int32_t speed = input.Int32();
-            return OrvoVaskCreateVisorEffect(n, ids, speed, TwoColors(input));
-        }
-        case kRain: {
-            const int32_t speed = input.Int32();
-            return OrvoVaskCreateRainEffect(n, ids, speed, TwoColors(input));
-        }
-        default: {
-            const int32_t speed = input.Int32();
-            return OrvoVaskCreateSpiralRainbowEffect(n, ids, speed, input.Int32());
-        }
+    case 9:
+        colors = {ColorArgument(input, first), ColorArgument(input, second)};
+        return OrvoVaskCreateAlternatingRapidBlinkEffect(n, ids, colors[0], colors[1]);
+    case 10: return OrvoVaskCreateRainbowPulseEffect(n, ids, input.Int32());
+    case 11: {
+        const int32_t speed = input.Int32();
+        return OrvoVaskCreateColorShiftEffect(n, ids, speed, TwoColors(input));
+    }
+    case 12: {
+        const int32_t speed = input.Int32();
+        return OrvoVaskCreateColorPulseEffect(n, ids, speed, TwoColors(input));
+    }
+    case 13: {
+        const double width = input.Double();
+        const double speed = input.Double();
+        const int32_t seconds = input.Int32();
+        const int32_t angle = input.Int32();
+        const int32_t centered = input.Int32();
+        return OrvoVaskCreateWaveEffect(n, ids, width, speed, seconds, angle, centered, input.Int32());
+    }
+    case 14: {
+        const int32_t speed = input.Int32();
+        return OrvoVaskCreateRainbowWaveEffect(n, ids, speed, input.Int32());
+    }
+    case 15: {
+        const int32_t speed = input.Int32();
+        const int32_t direction = input.Int32();
+        return OrvoVaskCreateColorWaveEffect(n, ids, speed, direction, TwoColors(input));
+    }
+    case 16: {
+        const double width = input.Double();
+        const double speed = input.Double();
+        const int32_t seconds = input.Int32();
+        return OrvoVaskCreateRippleEffect(n, ids, width, speed, seconds, input.Int32());
+    }
+    case kVisor: {
+        const int32_t speed = input.Int32();
+        return OrvoVaskCreateVisorEffect(n, ids, speed, TwoColors(input));
+    }
+    case kRain: {
+        const int32_t speed = input.Int32();
+        return OrvoVaskCreateRainEffect(n, ids, speed, TwoColors(input));
+    }
+    default: {
+        const int32_t speed = input.Int32();
+        return OrvoVaskCreateSpiralRainbowEffect(n, ids, speed, input.Int32());
+    }
     }
 }
 
@@ -312,57 +299,38 @@ private:
             starvation_ = Starvation{skip, count == 0 ? AllocationFailure::kEveryAllocation : count};
         }
         switch (word % kCommands) {
-            case 0:
-            case 1:
-                Create(true);
-                break;
-            case 2:
-                Create(false);
-                break;
-            case 3:
-                AddPoint();
-                break;
-            case 4:
-                AddRamp();
-                break;
-            case 5: {
-                const Target target = PickTarget();
-                const int32_t progress = input_.Int32();
-                CallExport([&] { TarvexVaskSetProgress(target.effect, progress); });
-                break;
-            }
-            case 6: {
-                const Target target = PickTarget();
-                CallExport([&] { TarvexVaskHideProgressBar(target.effect); });
-                break;
-            }
-            case 7:
-                SetLayouts();
-                break;
-            case 8:
-            case 9:
-                ExportFrame();
-                break;
-            case 10:
-                HandleFrame();
-                break;
-            case 11:
-                Play();
-                break;
-            case 12:
-                StopSome();
-                break;
-            case 13: {
-                const SetColorsCallback callback = input_.Bool() ? nullptr : &RejectedCallback;
-                CallExport([&] {
-                    OrvoVaskFreeFrame(nullptr);
-                    TarvexVaskFreeFrame(nullptr);
-                    TarvexLayersInitialize(callback);
-                });
-                break;
-            }
-            default:
-                CreateMany();
+        case 0:
+        case 1: Create(true); break;
+        case 2: Create(false); break;
+        case 3: AddPoint(); break;
+        case 4: AddRamp(); break;
+        case 5: {
+            const Target target = PickTarget();
+            const int32_t progress = input_.Int32();
+            CallExport([&] { TarvexVaskSetProgress(target.effect, progress); });
+            break;
+        }
+        case 6: {
+            const Target target = PickTarget();
+            CallExport([&] { TarvexVaskHideProgressBar(target.effect); });
+            break;
+        }
+        case 7: SetLayouts(); break;
+        case 8:
+        case 9: ExportFrame(); break;
+        case 10: HandleFrame(); break;
+        case 11: Play(); break;
+        case 12: StopSome(); break;
+        case 13: {
+            const SetColorsCallback callback = input_.Bool() ? nullptr : &RejectedCallback;
+            CallExport([&] {
+                OrvoVaskFreeFrame(nullptr);
+                TarvexVaskFreeFrame(nullptr);
+                TarvexLayersInitialize(callback);
+            });
+            break;
+        }
+        default: CreateMany();
         }
     }
 
@@ -391,12 +359,9 @@ private:
             return false;
         }
         switch (cost) {
-            case RebuildCost::Light:
-                return true;
-            case RebuildCost::Geometry:
-                return host_.geometryEffects < limits_.geometryEffects;
-            case RebuildCost::Grid:
-                return host_.gridEffects < limits_.gridEffects;
+        case RebuildCost::Light: return true;
+        case RebuildCost::Geometry: return host_.geometryEffects < limits_.geometryEffects;
+        case RebuildCost::Grid: return host_.gridEffects < limits_.gridEffects;
         }
         return false;
     }
@@ -529,15 +494,12 @@ private:
         }
         const auto all = static_cast<int32_t>(size);
         switch (input_.Below(8)) {
-            case 6:
-                layout->block.count = static_cast<int32_t>(input_.Below(size + 1));
-                break;
-            case 7:
-                // A count that claims fewer than no records.
-                layout->block.count = std::min(input_.Int32(), 0);
-                break;
-            default:
-                layout->block.count = all;
+        case 6: layout->block.count = static_cast<int32_t>(input_.Below(size + 1)); break;
+        case 7:
+            // A count that claims fewer than no records.
+            layout->block.count = std::min(input_.Int32(), 0);
+            break;
+        default: layout->block.count = all;
         }
         layout->block.positions = size == 0 && input_.Bool() ? nullptr : layout->cells.data();
         return layout;
@@ -611,16 +573,10 @@ private:
         const PooledEffect* pooled = host_.pool.Pick(input_);
         const EffectHandle* handle = nullptr;
         switch (input_.Below(8)) {
-            case 0:
-                handle = &kForeignOrvoHandle;
-                break;
-            case 1:
-                handle = &kForeignTarvexHandle;
-                break;
-            case 2:
-                break;
-            default:
-                handle = pooled == nullptr ? nullptr : pooled->handle;
+        case 0: handle = &kForeignOrvoHandle; break;
+        case 1: handle = &kForeignTarvexHandle; break;
+        case 2: break;
+        default: handle = pooled == nullptr ? nullptr : pooled->handle;
         }
         const int32_t layer = input_.Int32();
         TarvexLayersPlay* play = nullptr;

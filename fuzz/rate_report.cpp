@@ -5,8 +5,7 @@
 
 namespace lighting::fuzz {
 
-RateReport::RateReport(int windowSeconds)
-    : window_(windowSeconds), start_(Clock::now()), windowStart_(start_) {}
+RateReport::RateReport(int windowSeconds) : window_(windowSeconds), start_(Clock::now()), windowStart_(start_) {}
 
 void RateReport::CountExecution() {
     if (window_.count() <= 0) {

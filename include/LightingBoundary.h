@@ -121,10 +121,10 @@ typedef struct Frame {
  * Windows) that is what the callee would read from the register anyway, so
  * a play still ends when its elapsed time reaches 2^31 ms, while no call
  * ever goes through a mismatched function type. */
-typedef Frame* (LIGHTING_CALL* EffectGetFrameFunction)(void* effect, int32_t timeMs);
+typedef Frame*(LIGHTING_CALL* EffectGetFrameFunction)(void* effect, int32_t timeMs);
 
 /* The release function of an effect library; null is ignored. */
-typedef void (LIGHTING_CALL* EffectFreeFrameFunction)(Frame* frame);
+typedef void(LIGHTING_CALL* EffectFreeFrameFunction)(Frame* frame);
 
 /* What every creation function returns: the effect and its library's frame
  * and free functions. Owned by that library until it unloads. */
@@ -151,10 +151,9 @@ static_assert(sizeof(LedPosition) == 40, "LedPosition is 40 bytes");
 static_assert(offsetof(LedPosition, top) == 8 && offsetof(LedPosition, left) == 16 &&
                   offsetof(LedPosition, height) == 24 && offsetof(LedPosition, width) == 32,
               "LedPosition layout");
-static_assert(sizeof(LedPositions) == 16 && offsetof(LedPositions, positions) == 8,
-              "LedPositions layout");
-static_assert(sizeof(LedColor) == 16 && offsetof(LedColor, r) == 4 &&
-                  offsetof(LedColor, g) == 8 && offsetof(LedColor, b) == 12,
+static_assert(sizeof(LedPositions) == 16 && offsetof(LedPositions, positions) == 8, "LedPositions layout");
+static_assert(sizeof(LedColor) == 16 && offsetof(LedColor, r) == 4 && offsetof(LedColor, g) == 8 &&
+                  offsetof(LedColor, b) == 12,
               "LedColor layout");
 static_assert(sizeof(Frame) == 16 && offsetof(Frame, records) == 8, "Frame layout");
 static_assert(sizeof(EffectHandle) == 24 && offsetof(EffectHandle, getFrame) == 8 &&

@@ -46,26 +46,40 @@ extern "C" {
  * alternating rapid blink 300 (150 per colour), off-beat 500; the rainbow
  * pulse goes through its eight colours in 15500, 12400 or 9300 ms for
  * speed 0, 1 or 2. */
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateBreatheEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSlowBreatheEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSlowLongBreatheEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateHeartbeatEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSingleBlinkEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateDoubleBlinkEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRapidBlinkEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateAlternatingRapidBlinkEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color1, RgbColor* color2);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateOffBeatEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowPulseEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateBreatheEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                     RgbColor* color);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSlowBreatheEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                         RgbColor* color);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSlowLongBreatheEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                             RgbColor* color);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateHeartbeatEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                       RgbColor* color);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSingleBlinkEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                         RgbColor* color);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateDoubleBlinkEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                         RgbColor* color);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRapidBlinkEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                        RgbColor* color);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateAlternatingRapidBlinkEffect(int32_t ledCount,
+                                                                                   const int32_t* ledIds,
+                                                                                   RgbColor* color1, RgbColor* color2);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateOffBeatEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                     RgbColor* color);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowPulseEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                          int32_t speed);
 
 /* One constant colour; frames are empty until LED positions are set. */
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSolidColorEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSolidColorEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                        RgbColor* color);
 
 /* Colour shift and colour pulse between two colours, pass after pass, a
  * pass from the first colour to the second and the next one back. A pass
  * takes 7000, 4000 or 1500 ms (shift) and 8000, 5500 or 3000 ms (pulse)
  * for speed 0, 1 or 2. */
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorShiftEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorPulseEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorShiftEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                        int32_t speed, TwoColorParameters params);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorPulseEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                        int32_t speed, TwoColorParameters params);
 
 /* A band of the effect's keyframes moving across the layout. width is in
  * LED units (see LedPosition in LightingBoundary.h), speed in LED units
@@ -77,19 +91,26 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorPulseEffect(int32_t 
  * count as 0 (the angle is taken modulo 360 instead); a NaN width or speed
  * counts as 0, and tenths of LED units or milliseconds beyond the int32
  * range stop at its limit. */
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateWaveEffect(int32_t ledCount, const int32_t* ledIds, double width, double speed, int32_t seconds, int32_t angle, int32_t centered, int32_t repeatCount);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateWaveEffect(int32_t ledCount, const int32_t* ledIds, double width,
+                                                                  double speed, int32_t seconds, int32_t angle,
+                                                                  int32_t centered, int32_t repeatCount);
 /* A rainbow 30 LED units wide scrolling across every LED for as long as
  * frames are asked for, at 5, 9 or 13 LED units per second for speed 0, 1
  * or 2 (the pattern repeats every 6000, 3333 or 2308 ms at an LED). */
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowWaveEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainbowWaveEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                         int32_t speed, int32_t direction);
 /* A train of pulses, each in the other of the two colours (or a fresh
  * random hue with flag 0), crossing the LEDs in the given direction; a new
  * pulse starts every 5500, 3000 or 2000 ms for speed 0, 1 or 2. */
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorWaveEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction, TwoColorParameters params);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateColorWaveEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                       int32_t speed, int32_t direction,
+                                                                       TwoColorParameters params);
 
 /* A ring of the effect's keyframes growing from the centre of its LEDs,
  * starting again every `seconds`. The arguments are read as the wave's. */
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRippleEffect(int32_t ledCount, const int32_t* ledIds, double width, double speed, int32_t seconds, int32_t repeatCount);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRippleEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                    double width, double speed, int32_t seconds,
+                                                                    int32_t repeatCount);
 
 /* Effects on the device's LED grid of rows and columns (LightingBoundary.h):
  * a visor whose bands sweep sideways over the host's positions, brighter
@@ -98,14 +119,17 @@ ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRippleEffect(int32_t ledC
  * with its own fall time of 0.9 to 2.1 s at speed 1 (twice as long at
  * speed 0, two thirds at speed 2). LEDs outside the grid are never
  * reported. */
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateVisorEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, TwoColorParameters params);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateVisorEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                   int32_t speed, TwoColorParameters params);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateRainEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                  int32_t speed, TwoColorParameters params);
 
 /* A rainbow turning around the centre of LEDs 31 and 43 (around the
  * layout box's top-left corner when the effect has neither): once in 3000, 2000 or 1000 ms
  * for speed 0, 1 or 2, clockwise for direction 0, otherwise
  * counter-clockwise. */
-ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSpiralRainbowEffect(int32_t ledCount, const int32_t* ledIds, int32_t speed, int32_t direction);
+ORVOVASK_API EffectHandle* LIGHTING_CALL OrvoVaskCreateSpiralRainbowEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                           int32_t speed, int32_t direction);
 
 /* Adds an opaque keyframe to the effect's own keyframes; the position is
  * limited to 0..1, a NaN position adds nothing. The colour is clamped in

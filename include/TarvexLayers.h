@@ -65,7 +65,7 @@ extern "C" {
 
 /* The completion passed to the host with every frame. The player's does
  * nothing; the host need not call it. */
-typedef void (LIGHTING_CALL* SetColorsCompletion)(void* context);
+typedef void(LIGHTING_CALL* SetColorsCompletion)(void* context);
 
 /* Receives the merged colours, on the player thread, without the player's
  * lock held (so it may call the exports below). records holds count
@@ -73,8 +73,8 @@ typedef void (LIGHTING_CALL* SetColorsCompletion)(void* context);
  * loaded, in no particular order; null when count is 0. The array is the
  * player's and is freed as soon as the callback returns: copy what is
  * needed. completion does nothing and context is null. */
-typedef void (LIGHTING_CALL* SetColorsCallback)(int32_t count, const LedColor* records,
-                                                 SetColorsCompletion completion, void* context);
+typedef void(LIGHTING_CALL* SetColorsCallback)(int32_t count, const LedColor* records, SetColorsCompletion completion,
+                                               void* context);
 
 /* One play of an effect handle; opaque. */
 typedef struct TarvexLayersPlay TarvexLayersPlay;

@@ -40,7 +40,8 @@ extern "C" {
 /* A gradient that starts at color and shows nothing until a ramp is added.
  * Every LED shows the same colour, in ascending id order; the timeline of
  * ramps repeats for ever, its period the sum of the ramps' durations. */
-TARVEXVASK_API EffectHandle* LIGHTING_CALL TarvexVaskCreateGradientEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* color);
+TARVEXVASK_API EffectHandle* LIGHTING_CALL TarvexVaskCreateGradientEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                          RgbColor* color);
 
 /* Appends a ramp: over durationMs the colour moves from the previous one to
  * color, eased by power (1 linear, above 1 slow start, 0 a step at the
@@ -51,7 +52,8 @@ TARVEXVASK_API EffectHandle* LIGHTING_CALL TarvexVaskCreateGradientEffect(int32_
  * Nothing is added for durationMs <= 0, for a ramp that would end after
  * 2147483647 ms of timeline, a null colour, or an effect that is not a
  * gradient of this library. */
-TARVEXVASK_API void LIGHTING_CALL TarvexVaskAddRampToGradientEffect(void* effect, int32_t durationMs, RgbColor* color, double power);
+TARVEXVASK_API void LIGHTING_CALL TarvexVaskAddRampToGradientEffect(void* effect, int32_t durationMs, RgbColor* color,
+                                                                    double power);
 
 /* A bar over the effect's LEDs: those whose centres lie in the left
  * percent of the bar's own extent show fillColor, the others emptyColor.
@@ -60,7 +62,8 @@ TARVEXVASK_API void LIGHTING_CALL TarvexVaskAddRampToGradientEffect(void* effect
  * includes them reaches beyond the host's cells and lists those LEDs
  * twice. The records come in an order of their own. The bar starts at 0
  * percent and ignores the frame time. */
-TARVEXVASK_API EffectHandle* LIGHTING_CALL TarvexVaskCreateProgressBarEffect(int32_t ledCount, const int32_t* ledIds, RgbColor* fillColor, RgbColor* emptyColor);
+TARVEXVASK_API EffectHandle* LIGHTING_CALL TarvexVaskCreateProgressBarEffect(int32_t ledCount, const int32_t* ledIds,
+                                                                             RgbColor* fillColor, RgbColor* emptyColor);
 
 /* Sets the percentage, limited to 0..100; shown from the next frame on.
  * New LED positions keep it. An effect that is not a progress bar of this

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <span>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "OrvoVask.h"
-#include "support/failing_allocator.h"
 #include "core/frame_records.h"
+#include "support/failing_allocator.h"
 #include "support/frame_capture.h"
 
 namespace lighting {
@@ -41,7 +41,10 @@ const CreationCase kCreations[] = {
      }},
     {"RainbowWave", [] { return OrvoVaskCreateRainbowWaveEffect(4, kIds, 1, 2); }},
     {"SpiralRainbow", [] { return OrvoVaskCreateSpiralRainbowEffect(4, kIds, 1, 0); }},
-    {"ColorWave", [] { return OrvoVaskCreateColorWaveEffect(4, kIds, 1, 1, {1, {255, 0, 0}, {0, 0, 255}}); }},
+    {"ColorWave",
+     [] {
+         return OrvoVaskCreateColorWaveEffect(4, kIds, 1, 1, {1, {255, 0, 0}, {0, 0, 255}});
+     }},
 };
 
 // Memory runs out at the n-th allocation of a call, for n = 0, 1, 2, ...

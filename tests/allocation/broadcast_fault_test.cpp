@@ -115,15 +115,12 @@ TEST_F(BroadcastFaultTest, OrvoVaskEffectsTakeTheLayoutDespiteOneFailedRebuild) 
         OrvoVaskAddPointToEffect(banded->effect, 0.0, &red);
         OrvoVaskAddPointToEffect(banded->effect, 1.0, &blue);
     }
-    Library library{&OrvoVaskSetLedPositions,
-                    {wave,
-                     OrvoVaskCreateRainEffect(n, ids.data(), 1, colors),
-                     OrvoVaskCreateBreatheEffect(n, ids.data(), &white),
-                     OrvoVaskCreateVisorEffect(n, ids.data(), 1, colors),
-                     OrvoVaskCreateSpiralRainbowEffect(n, ids.data(), 1, 1),
-                     ripple,
-                     OrvoVaskCreateRainbowWaveEffect(n, ids.data(), 1, 2),
-                     OrvoVaskCreateRainEffect(n, ids.data(), 2, colors)}};
+    Library library{
+        &OrvoVaskSetLedPositions,
+        {wave, OrvoVaskCreateRainEffect(n, ids.data(), 1, colors), OrvoVaskCreateBreatheEffect(n, ids.data(), &white),
+         OrvoVaskCreateVisorEffect(n, ids.data(), 1, colors), OrvoVaskCreateSpiralRainbowEffect(n, ids.data(), 1, 1),
+         ripple, OrvoVaskCreateRainbowWaveEffect(n, ids.data(), 1, 2),
+         OrvoVaskCreateRainEffect(n, ids.data(), 2, colors)}};
     for (const EffectHandle* effect : library.effects) {
         ASSERT_NE(effect, nullptr);
     }

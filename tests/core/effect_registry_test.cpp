@@ -264,7 +264,9 @@ public:
 };
 
 // A registered effect, its creation lock already released.
-CountedLighting* Register(EffectRegistry& registry) { return registry.CreateAndRegisterEffect<CountedLighting>().effect; }
+CountedLighting* Register(EffectRegistry& registry) {
+    return registry.CreateAndRegisterEffect<CountedLighting>().effect;
+}
 
 class EffectRegistryBasicsTest : public ::testing::Test {
 protected:

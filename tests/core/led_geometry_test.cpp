@@ -114,9 +114,9 @@ TEST(LedGeometryTest, DirectionAngleCountsCounterClockwiseOnScreen) {
         double degrees;
     };
     const Case cases[] = {
-        {{1, 0}, 0.0},     {{0, -1}, 90.0},  {{-1, 0}, 180.0}, {{0, 1}, 270.0},
-        {{1, -1}, 45.0},   {{1, 1}, 315.0},  {{0, 0}, 0.0},    {{1, 1e-13}, 0.0},
-        {{1, 1e-9}, 359.9999999427042},
+        {{1, 0}, 0.0},   {{0, -1}, 90.0},   {{-1, 0}, 180.0},
+        {{0, 1}, 270.0}, {{1, -1}, 45.0},   {{1, 1}, 315.0},
+        {{0, 0}, 0.0},   {{1, 1e-13}, 0.0}, {{1, 1e-9}, 359.9999999427042},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ComputeDirectionAngle({0, 0}, c.to), c.degrees) << "to (" << c.to.x << ", " << c.to.y << ")";
@@ -131,9 +131,10 @@ TEST(LedGeometryTest, AlmostEqualIsRelativeToTheSmallerMagnitude) {
         bool equal;
     };
     const Case cases[] = {
-        {0, 0, true},          {0, -0.0, true},          {1, 1 + 1e-13, true},   {1, 1 + 1e-11, false},
-        {0, 1e-300, false},    {kInf, kInf, false},       {kNaN, kNaN, false},    {kNaN, 1, false},
-        {360.0, 359.9999999999943, true}, {-5, -5, true}, {5, -5, false},
+        {0, 0, true},          {0, -0.0, true},    {1, 1 + 1e-13, true},
+        {1, 1 + 1e-11, false}, {0, 1e-300, false}, {kInf, kInf, false},
+        {kNaN, kNaN, false},   {kNaN, 1, false},   {360.0, 359.9999999999943, true},
+        {-5, -5, true},        {5, -5, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsAlmostEqual(c.a, c.b), c.equal) << c.a << " vs " << c.b;

@@ -49,9 +49,8 @@ TEST(LedGroupsTest, GroupIsUsedWhenTheLedSetSharesAnId) {
         bool used;
     };
     const Case cases[] = {
-        {1, {}, false},           {2, {148}, false},     {1, {1, 2, 190}, true}, {3, {1, 151}, false},
-        {4, {169}, true},         {4, {154, 170}, false}, {3, {153, 200}, true}, {1, {149, 152}, true},
-        {0, {0, 1, 2}, false},
+        {1, {}, false},         {2, {148}, false},     {1, {1, 2, 190}, true}, {3, {1, 151}, false},  {4, {169}, true},
+        {4, {154, 170}, false}, {3, {153, 200}, true}, {1, {149, 152}, true},  {0, {0, 1, 2}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsLedGroupUsed(c.group, c.leds), c.used) << "group " << c.group;
@@ -60,13 +59,13 @@ TEST(LedGroupsTest, GroupIsUsedWhenTheLedSetSharesAnId) {
 
 TEST(LedGroupsTest, Group1StandsBelowTheBoxAgainstItsRightEdge) {
     ExpectRecords(BuildGroup1Positions(BoundingBox{0, 0, 100, 50}), {
-                                                                         {148, 146, 90, 10, 10},
-                                                                         {149, 80, 90, 6, 10},
-                                                                         {150, 95, 90, 10, 10},
-                                                                         {151, 108, 70, 20, 10},
-                                                                         {189, 110, 90, 10, 10},
-                                                                         {190, 108, 75, 20, 5},
-                                                                     });
+                                                                        {148, 146, 90, 10, 10},
+                                                                        {149, 80, 90, 6, 10},
+                                                                        {150, 95, 90, 10, 10},
+                                                                        {151, 108, 70, 20, 10},
+                                                                        {189, 110, 90, 10, 10},
+                                                                        {190, 108, 75, 20, 5},
+                                                                    });
 }
 
 TEST(LedGroupsTest, Group1IsNeverShiftedLeftOfZero) {

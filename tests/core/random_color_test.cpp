@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/color.h"
@@ -40,22 +40,19 @@ TEST_P(HsvToRgbTest, ConvertsInFixedPoint) {
         << "hue " << c.hue << ", saturation " << c.saturation << ", value " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FullColours, HsvToRgbTest,
-    testing::Values(HsvCase{0, 255, 255, {255, 0, 0}}, HsvCase{15, 255, 255, {255, 64, 0}},
-                    HsvCase{30, 255, 255, {255, 128, 0}}, HsvCase{45, 255, 255, {255, 191, 0}},
-                    HsvCase{60, 255, 255, {255, 255, 0}}, HsvCase{90, 255, 255, {128, 255, 0}},
-                    HsvCase{120, 255, 255, {0, 255, 0}}, HsvCase{180, 255, 255, {0, 255, 255}},
-                    HsvCase{200, 255, 255, {0, 170, 255}}, HsvCase{240, 255, 255, {0, 0, 255}},
-                    HsvCase{300, 255, 255, {255, 0, 255}}, HsvCase{330, 255, 255, {255, 0, 128}},
-                    HsvCase{359, 255, 255, {255, 0, 4}}),
-    HsvCaseName);
+INSTANTIATE_TEST_SUITE_P(FullColours, HsvToRgbTest,
+                         testing::Values(HsvCase{0, 255, 255, {255, 0, 0}}, HsvCase{15, 255, 255, {255, 64, 0}},
+                                         HsvCase{30, 255, 255, {255, 128, 0}}, HsvCase{45, 255, 255, {255, 191, 0}},
+                                         HsvCase{60, 255, 255, {255, 255, 0}}, HsvCase{90, 255, 255, {128, 255, 0}},
+                                         HsvCase{120, 255, 255, {0, 255, 0}}, HsvCase{180, 255, 255, {0, 255, 255}},
+                                         HsvCase{200, 255, 255, {0, 170, 255}}, HsvCase{240, 255, 255, {0, 0, 255}},
+                                         HsvCase{300, 255, 255, {255, 0, 255}}, HsvCase{330, 255, 255, {255, 0, 128}},
+                                         HsvCase{359, 255, 255, {255, 0, 4}}),
+                         HsvCaseName);
 
 INSTANTIATE_TEST_SUITE_P(PartialAndGrey, HsvToRgbTest,
-                         testing::Values(HsvCase{30, 255, 128, {128, 64, 0}},
-                                         HsvCase{200, 128, 255, {127, 213, 255}},
-                                         HsvCase{0, 0, 200, {200, 200, 200}},
-                                         HsvCase{-1, 255, 77, {77, 77, 77}},
+                         testing::Values(HsvCase{30, 255, 128, {128, 64, 0}}, HsvCase{200, 128, 255, {127, 213, 255}},
+                                         HsvCase{0, 0, 200, {200, 200, 200}}, HsvCase{-1, 255, 77, {77, 77, 77}},
                                          HsvCase{390, 255, 255, {255, 128, 0}}),
                          HsvCaseName);
 

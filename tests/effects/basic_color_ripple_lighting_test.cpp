@@ -186,8 +186,7 @@ TEST(ColorWaveEffectTest, WithoutPositionsEveryLedIsBlack) {
 TEST(ColorWaveEffectTest, AtTheStartOnlyTheSecondWaveShowsOneSpacingOn) {
     OrvoVaskSetLedPositions(&GridLayout());
     const std::vector<int32_t> ids = GridLedsInRows({1, 2, 3, 4, 5, 6});
-    EffectHandle* wave =
-        OrvoVaskCreateColorWaveEffect(static_cast<int32_t>(ids.size()), ids.data(), 1, 1, kFixed);
+    EffectHandle* wave = OrvoVaskCreateColorWaveEffect(static_cast<int32_t>(ids.size()), ids.data(), 1, 1, kFixed);
     ASSERT_NE(wave, nullptr);
     const auto records = TakeFrame(wave, 0);
     ASSERT_EQ(records.value().size(), ids.size());

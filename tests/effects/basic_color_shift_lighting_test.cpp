@@ -56,14 +56,14 @@ TEST(ColorShiftEffectTest, PassesRunThereAndBackAsTimeMovesForward) {
     EffectHandle* shift = OrvoVaskCreateColorShiftEffect(3, kIds, 0, kRedToBlue);
     ASSERT_NE(shift, nullptr);
     ExpectSequence(shift, {{0, kRed},
-                                   {2800, kRed},
-                                   {3500, {128, 0, 128}},
-                                   {4200, kBlue},
-                                   {6999, kBlue},
-                                   {7000, kBlue},  // position 0 of the mirrored second pass
-                                   {9800, kBlue},
-                                   {11200, kRed},
-                                   {14000, kRed}});
+                           {2800, kRed},
+                           {3500, {128, 0, 128}},
+                           {4200, kBlue},
+                           {6999, kBlue},
+                           {7000, kBlue},  // position 0 of the mirrored second pass
+                           {9800, kBlue},
+                           {11200, kRed},
+                           {14000, kRed}});
 }
 
 TEST(ColorShiftEffectTest, AJumpOverSeveralPassesTakesOneBoundary) {

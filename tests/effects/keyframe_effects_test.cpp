@@ -56,6 +56,7 @@ TEST_P(KeyframeRecipeTest, ShowsTheRecipeAtItsBoundaries) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     AllRecipes, KeyframeRecipeTest,
     ::testing::Values(
@@ -88,14 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
         RecipeCase{"OffBeat", &OrvoVaskCreateOffBeatEffect, kWhite,
                    {{0, kWhite}, {250, {64, 64, 64}}, {499, kBlack}, {500, kWhite}}}),
     [](const ::testing::TestParamInfo<RecipeCase>& info) { return info.param.name; });
+// clang-format on
 
 TEST(AlternatingRapidBlinkTest, StepsFromTheFirstColourToTheSecondAtHalfPeriod) {
     RgbColor red{255, 0, 0};
     RgbColor blue{0, 0, 255};
     const EffectHandle* handle = OrvoVaskCreateAlternatingRapidBlinkEffect(3, kIds.data(), &red, &blue);
     ASSERT_NE(handle, nullptr);
-    const Sample samples[] = {{0, {255, 0, 0}}, {150, {255, 0, 0}}, {151, {0, 0, 255}}, {299, {0, 0, 255}},
-                              {300, {255, 0, 0}}};
+    const Sample samples[] = {
+        {0, {255, 0, 0}}, {150, {255, 0, 0}}, {151, {0, 0, 255}}, {299, {0, 0, 255}}, {300, {255, 0, 0}}};
     for (const Sample& sample : samples) {
         EXPECT_EQ(TakeFrame(handle, sample.timeMs), Uniform(kIds, sample.expected)) << "at " << sample.timeMs << " ms";
     }
@@ -110,8 +112,8 @@ TEST(RainbowPulseTest, PulsesEightColoursInSixteenStepsPerPeriod) {
         int32_t periodMs;
     };
     // Any speed but 1 and 2 is slow here.
-    const SpeedCase cases[] = {{0, 968.75, 15500}, {1, 775.0, 12400}, {2, 581.25, 9300},
-                               {7, 968.75, 15500}, {-1, 968.75, 15500}};
+    const SpeedCase cases[] = {
+        {0, 968.75, 15500}, {1, 775.0, 12400}, {2, 581.25, 9300}, {7, 968.75, 15500}, {-1, 968.75, 15500}};
     for (const SpeedCase& c : cases) {
         SCOPED_TRACE("speed " + std::to_string(c.speed));
         const EffectHandle* handle = OrvoVaskCreateRainbowPulseEffect(3, kIds.data(), c.speed);

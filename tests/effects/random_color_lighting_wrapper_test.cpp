@@ -34,8 +34,7 @@ public:
 // notes the shared colours it was handed.
 class WrapperFixture : public ::testing::Test {
 protected:
-    WrapperFixture()
-        : colorA(MakeSharedColor(RgbColor{10, 20, 30})), colorB(MakeSharedColor(RgbColor{40, 50, 60})) {
+    WrapperFixture() : colorA(MakeSharedColor(RgbColor{10, 20, 30})), colorB(MakeSharedColor(RgbColor{40, 50, 60})) {
         auto owned = std::make_unique<ProbeLighting>();
         probe = owned.get();
         wrapper = std::make_unique<RandomColorLightingWrapper>(std::move(owned));

@@ -63,10 +63,13 @@ TEST(RippleLightingTest, DistanceIsStraightLineAndTruncated) {
 TEST(RippleLightingTest, RingGrowsFromTheCentroidAlikeOnAllSides) {
     const EffectHandle* ripple = CreateCrossRipple(10, 0);
     ASSERT_NE(ripple, nullptr);
-    EXPECT_EQ(Colors(ripple, 0), (std::map<int32_t, Rgb>{{1, kRed}, {2, kBlack}, {3, kBlack}, {4, kBlack}, {5, kBlack}}));
+    EXPECT_EQ(Colors(ripple, 0),
+              (std::map<int32_t, Rgb>{{1, kRed}, {2, kBlack}, {3, kBlack}, {4, kBlack}, {5, kBlack}}));
     // The ring from 20 to 40: position 1 at the inner edge, 0 at the outer.
-    EXPECT_EQ(Colors(ripple, 400), (std::map<int32_t, Rgb>{{1, kBlack}, {2, kMiddle}, {3, kMiddle}, {4, kRed}, {5, kRed}}));
-    EXPECT_EQ(Colors(ripple, 600), (std::map<int32_t, Rgb>{{1, kBlack}, {2, kBlack}, {3, kBlack}, {4, kBlue}, {5, kBlue}}));
+    EXPECT_EQ(Colors(ripple, 400),
+              (std::map<int32_t, Rgb>{{1, kBlack}, {2, kMiddle}, {3, kMiddle}, {4, kRed}, {5, kRed}}));
+    EXPECT_EQ(Colors(ripple, 600),
+              (std::map<int32_t, Rgb>{{1, kBlack}, {2, kBlack}, {3, kBlack}, {4, kBlue}, {5, kBlue}}));
     // Past the diagonal the frames are empty, until the duration wraps.
     EXPECT_EQ(Colors(ripple, 1210)->size(), 0u);
     EXPECT_EQ(Colors(ripple, 10400), Colors(ripple, 400));

@@ -28,8 +28,8 @@ constexpr Rgb kThreeQuarterTurn{88, 0, 161};
 // Around the centre LEDs 31 and 43 (mean (50, 50)): LED 1 to the right,
 // 2 above, 3 to the left, 4 below.
 const test_support::Layout& Compass() {
-    static const test_support::Layout compass({Square(31, 50, 45), Square(43, 50, 55), Square(1, 90, 50), Square(2, 50, 10),
-                                          Square(3, 10, 50), Square(4, 50, 90)});
+    static const test_support::Layout compass({Square(31, 50, 45), Square(43, 50, 55), Square(1, 90, 50),
+                                               Square(2, 50, 10), Square(3, 10, 50), Square(4, 50, 90)});
     return compass;
 }
 

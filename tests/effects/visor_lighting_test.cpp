@@ -78,9 +78,9 @@ TEST_P(VisorRowGroupTest, MiddleRowsAreBrightAndTheOthersDim) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, VisorRowGroupTest,
                          ::testing::Values(RowCase{{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5}},
-                                           RowCase{{0, 1, 2, 3, 4, 5, 6, 8}, {2, 3, 4, 5}},
-                                           RowCase{{2, 3, 4}, {3}}, RowCase{{0, 1}, {}}, RowCase{{0, 2}, {}},
-                                           RowCase{{3, 8}, {}}, RowCase{{0}, {}}, RowCase{{8}, {}}),
+                                           RowCase{{0, 1, 2, 3, 4, 5, 6, 8}, {2, 3, 4, 5}}, RowCase{{2, 3, 4}, {3}},
+                                           RowCase{{0, 1}, {}}, RowCase{{0, 2}, {}}, RowCase{{3, 8}, {}},
+                                           RowCase{{0}, {}}, RowCase{{8}, {}}),
                          // "Rows0128": the grid rows of the case.
                          [](const ::testing::TestParamInfo<RowCase>& info) {
                              std::string name = "Rows";

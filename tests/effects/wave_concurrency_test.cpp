@@ -19,7 +19,7 @@ const test_support::Layout& Near() {
 }
 const test_support::Layout& Far() {
     static const test_support::Layout layout({test_support::Square(1, 5, 205), test_support::Square(2, 105, 5),
-                                         test_support::Square(3, 305, 5), test_support::Square(4, 5, 5)});
+                                              test_support::Square(3, 305, 5), test_support::Square(4, 5, 5)});
     return layout;
 }
 

@@ -51,7 +51,8 @@ std::size_t CountAt(const EffectHandle* handle, int32_t timeMs) {
 // Over the row: 2 LED units wide, 10 LED units per second, so the front
 // is at t / 10 host units.
 EffectHandle* CreateRowWave(int32_t seconds, int32_t angle, int32_t centered, int32_t repeatCount) {
-    EffectHandle* handle = OrvoVaskCreateWaveEffect(8, RowIds().data(), 2.0, 10.0, seconds, angle, centered, repeatCount);
+    EffectHandle* handle =
+        OrvoVaskCreateWaveEffect(8, RowIds().data(), 2.0, 10.0, seconds, angle, centered, repeatCount);
     if (handle != nullptr) {
         test_support::AddRedToBlue(handle->effect);
     }

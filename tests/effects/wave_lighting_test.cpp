@@ -64,8 +64,10 @@ TEST_F(WaveLightingTest, ModesLightTheLeadingBandAndItsRepeats) {
         std::map<int32_t, Rgb> colors;
     };
     const Case cases[] = {
-        {kMode1, {{1, kBlack}, {2, kBlue}, {3, kMiddle}, {4, kRed}, {5, kBlack}, {6, kBlack}, {7, kBlack}, {8, kBlack}}},
-        {kMode3, {{1, kMiddle}, {2, kBlue}, {3, kMiddle}, {4, kRed}, {5, kBlack}, {6, kBlack}, {7, kBlack}, {8, kBlack}}},
+        {kMode1,
+         {{1, kBlack}, {2, kBlue}, {3, kMiddle}, {4, kRed}, {5, kBlack}, {6, kBlack}, {7, kBlack}, {8, kBlack}}},
+        {kMode3,
+         {{1, kMiddle}, {2, kBlue}, {3, kMiddle}, {4, kRed}, {5, kBlack}, {6, kBlack}, {7, kBlack}, {8, kBlack}}},
         {kMode5, {{1, kBlack}, {2, kBlue}, {3, kMiddle}, {4, kRed}, {5, kMiddle}, {6, kRed}, {7, kMiddle}, {8, kRed}}},
         {kMode7, {{1, kMiddle}, {2, kBlue}, {3, kMiddle}, {4, kRed}, {5, kMiddle}, {6, kRed}, {7, kMiddle}, {8, kRed}}},
         {WaveModeBits(WaveMode::RepeatBehind, WaveMode::RepeatAhead),
@@ -92,8 +94,8 @@ TEST_F(WaveLightingTest, FramesRunEmptyOnceTheBandLeavesUnlessItRepeatsBehind) {
         int32_t mode;
         bool emptyAfter;
     };
-    const Case cases[] = {{kMode1, true}, {kMode3, false}, {kMode5, true}, {kMode7, false},
-                          {WaveModeBits(WaveMode::RepeatBehind), true}};
+    const Case cases[] = {
+        {kMode1, true}, {kMode3, false}, {kMode5, true}, {kMode7, false}, {WaveModeBits(WaveMode::RepeatBehind), true}};
     for (const Case& c : cases) {
         PlaceRow(c.mode);
         EXPECT_EQ(wave_.GetFrame(900).size(), 8u) << "mode " << c.mode;
@@ -258,7 +260,8 @@ TEST_F(WaveLightingTest, AnLedUnitBelowOneHostUnitLightsOnlyTheOrigin) {
         wave_.SetAngle(0);
         Place(tiny, {1, 2});
         for (const int32_t t : {0, 1000, 100000}) {
-            EXPECT_EQ(Colors(t), (std::map<int32_t, Rgb>{{1, {0, 255, 0}}, {2, kBlack}})) << "mode " << mode << " t " << t;
+            EXPECT_EQ(Colors(t), (std::map<int32_t, Rgb>{{1, {0, 255, 0}}, {2, kBlack}}))
+                << "mode " << mode << " t " << t;
         }
         wave_.SetTransitions(test_support::RedToBlue());
         EXPECT_EQ(Colors(0).at(1), kBlack) << "a NaN position between two keyframes";
@@ -327,9 +330,8 @@ TEST(WaveDistanceTest, AxisAnglesAreNotSpecialCased) {
     };
     const Point origin{50, 10};
     const Case cases[] = {
-        {0, {60, 0}, 10},   {0, {40, 30}, -10},  {90, {0, 5}, 4},     {90, {100, 5}, 5},
-        {270, {100, 15}, 4}, {270, {0, 15}, 5},   {180, {45, 20}, 4},  {180, {45, 0}, 5},
-        {45, {60, 0}, 14},  {315, {60, 20}, 14},
+        {0, {60, 0}, 10},  {0, {40, 30}, -10}, {90, {0, 5}, 4},   {90, {100, 5}, 5}, {270, {100, 15}, 4},
+        {270, {0, 15}, 5}, {180, {45, 20}, 4}, {180, {45, 0}, 5}, {45, {60, 0}, 14}, {315, {60, 20}, 14},
     };
     const WaveLighting wave;
     for (const Case& c : cases) {

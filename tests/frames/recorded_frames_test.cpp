@@ -104,8 +104,8 @@ std::vector<int32_t> FrameTimes(int32_t steadyCount, int32_t step) {
     for (int32_t i = 0; i < steadyCount; ++i) {
         times.push_back(i * step);
     }
-    for (const int32_t t : {5, 0, 999, 1000, 1001, 40000, 123456, 1000000, 99999999, 2147483646, 2147483647,
-                            17, 2147483000, 86400000, 3, 65536, 65535, 1 << 30}) {
+    for (const int32_t t : {5, 0, 999, 1000, 1001, 40000, 123456, 1000000, 99999999, 2147483646, 2147483647, 17,
+                            2147483000, 86400000, 3, 65536, 65535, 1 << 30}) {
         times.push_back(t);
     }
     for (int32_t i = 0; i < steadyCount / 10; ++i) {
@@ -123,7 +123,9 @@ struct Case {
 
 RgbColor Rgb(int32_t r, int32_t g, int32_t b) { return RgbColor{r, g, b}; }
 
-TwoColorParameters Two(int32_t flag, RgbColor first, RgbColor second) { return TwoColorParameters{flag, first, second}; }
+TwoColorParameters Two(int32_t flag, RgbColor first, RgbColor second) {
+    return TwoColorParameters{flag, first, second};
+}
 
 EffectHandle* WithKeyframes(EffectHandle* handle) {
     if (handle != nullptr) {
@@ -175,7 +177,8 @@ std::vector<Case> CreateCases(const std::string& prefix, const std::vector<int32
             const std::string suffix = "-" + std::to_string(flag) + "-" + std::to_string(speed);
             add("color-shift" + suffix, OrvoVaskCreateColorShiftEffect(n, p, speed, Two(flag, cyan, red)));
             add("color-pulse" + suffix, OrvoVaskCreateColorPulseEffect(n, p, speed, Two(flag, amber, violet)));
-            add("color-wave" + suffix, OrvoVaskCreateColorWaveEffect(n, p, speed, speed == 0 ? 0 : 2, Two(flag, cyan, violet)));
+            add("color-wave" + suffix,
+                OrvoVaskCreateColorWaveEffect(n, p, speed, speed == 0 ? 0 : 2, Two(flag, cyan, violet)));
             add("visor" + suffix, OrvoVaskCreateVisorEffect(n, p, speed, Two(flag, red, amber)));
             add("rain" + suffix, OrvoVaskCreateRainEffect(n, p, speed, Two(flag, cyan, green)));
         }
@@ -188,7 +191,8 @@ std::vector<Case> CreateCases(const std::string& prefix, const std::vector<int32
     add("wave-still", WithKeyframes(OrvoVaskCreateWaveEffect(n, p, 0.0, 0.0, 0, 90, 1, 0)));
     add("wave-bare", OrvoVaskCreateWaveEffect(n, p, 3.0, 5.0, 2, 180, 0, 0));
     for (const int32_t direction : {0, 1, 2, 3, 7}) {
-        add("rainbow-wave-" + std::to_string(direction), OrvoVaskCreateRainbowWaveEffect(n, p, direction % 3, direction));
+        add("rainbow-wave-" + std::to_string(direction),
+            OrvoVaskCreateRainbowWaveEffect(n, p, direction % 3, direction));
     }
     add("ripple", WithKeyframes(OrvoVaskCreateRippleEffect(n, p, 3.0, 6.0, 2, 0)));
     add("ripple-fast", WithKeyframes(OrvoVaskCreateRippleEffect(n, p, 1.5, 12.0, 1, 3)));
@@ -206,8 +210,9 @@ std::vector<Case> CreateCases(const std::string& prefix, const std::vector<int32
         RgbColor color;
         double power;
     };
-    for (Ramp ramp : {Ramp{800, Rgb(120, 0, 0), 2.0}, Ramp{600, Rgb(255, 150, 0), 0.5}, Ramp{400, Rgb(255, 255, 255), 1.0},
-                      Ramp{1200, Rgb(0, 0, 0), 3.0}, Ramp{300, Rgb(10, 200, 90), 0.0}, Ramp{500, Rgb(90, 20, 250), -1.5}}) {
+    for (Ramp ramp :
+         {Ramp{800, Rgb(120, 0, 0), 2.0}, Ramp{600, Rgb(255, 150, 0), 0.5}, Ramp{400, Rgb(255, 255, 255), 1.0},
+          Ramp{1200, Rgb(0, 0, 0), 3.0}, Ramp{300, Rgb(10, 200, 90), 0.0}, Ramp{500, Rgb(90, 20, 250), -1.5}}) {
         if (gradient != nullptr) {
             TarvexVaskAddRampToGradientEffect(gradient->effect, ramp.durationMs, &ramp.color, ramp.power);
         }

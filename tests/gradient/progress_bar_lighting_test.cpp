@@ -12,10 +12,10 @@
 namespace lighting {
 namespace {
 
+using test_support::TakeFrame;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::Optional;
-using test_support::TakeFrame;
 
 constexpr RgbColor kFill{200, 100, 0};
 constexpr RgbColor kEmpty{0, 0, 90};
@@ -30,7 +30,8 @@ constexpr LedPosition At(int32_t id, double x, double y = 0.0) { return {id, y -
 EffectHandle* CreateBar(std::vector<int32_t> ids) {
     RgbColor fill = kFill;
     RgbColor empty = kEmpty;
-    EffectHandle* handle = TarvexVaskCreateProgressBarEffect(static_cast<int32_t>(ids.size()), ids.data(), &fill, &empty);
+    EffectHandle* handle =
+        TarvexVaskCreateProgressBarEffect(static_cast<int32_t>(ids.size()), ids.data(), &fill, &empty);
     EXPECT_NE(handle, nullptr);
     return handle;
 }
@@ -73,13 +74,14 @@ TEST_P(ProgressThresholdTest, FillsLeftOfTheThreshold) {
 
 // Bounds 0..30: the threshold is 31 × percent / 100.
 INSTANTIATE_TEST_SUITE_P(Percentages, ProgressThresholdTest,
-                         ::testing::Values(ThresholdCase{0, {}}, ThresholdCase{1, {1}},
-                                           ThresholdCase{50, {1, 2}}, ThresholdCase{96, {1, 2, 3}},
-                                           ThresholdCase{97, {1, 2, 3, 4}}, ThresholdCase{100, {1, 2, 3, 4}},
-                                           ThresholdCase{-5, {}}, ThresholdCase{250, {1, 2, 3, 4}}),
+                         ::testing::Values(ThresholdCase{0, {}}, ThresholdCase{1, {1}}, ThresholdCase{50, {1, 2}},
+                                           ThresholdCase{96, {1, 2, 3}}, ThresholdCase{97, {1, 2, 3, 4}},
+                                           ThresholdCase{100, {1, 2, 3, 4}}, ThresholdCase{-5, {}},
+                                           ThresholdCase{250, {1, 2, 3, 4}}),
                          [](const ::testing::TestParamInfo<ThresholdCase>& info) {
                              const int32_t percent = info.param.percent;
-                             return (percent < 0 ? "PercentMinus" : "Percent") + std::to_string(percent < 0 ? -percent : percent);
+                             return (percent < 0 ? "PercentMinus" : "Percent") +
+                                    std::to_string(percent < 0 ? -percent : percent);
                          });
 
 TEST(ProgressBarTest, LedsOnOneVerticalLineFillTogetherFromOnePercent) {
@@ -102,10 +104,8 @@ TEST(ProgressBarTest, RecordsComeInTheOrderThePartitionsLeave) {
         std::vector<LedColor> frame;
     };
     const Step steps[] = {
-        {50, {Filled(14), Filled(12), Empty(13), Empty(11)}},
-        {0, {Empty(14), Empty(12), Empty(13), Empty(11)}},
-        {100, {Filled(14), Filled(12), Filled(13), Filled(11)}},
-        {25, {Filled(12), Empty(14), Empty(13), Empty(11)}},
+        {50, {Filled(14), Filled(12), Empty(13), Empty(11)}},    {0, {Empty(14), Empty(12), Empty(13), Empty(11)}},
+        {100, {Filled(14), Filled(12), Filled(13), Filled(11)}}, {25, {Filled(12), Empty(14), Empty(13), Empty(11)}},
         {75, {Filled(12), Filled(14), Filled(13), Empty(11)}},
     };
     for (const Step& step : steps) {

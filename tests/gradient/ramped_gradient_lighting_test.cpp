@@ -14,8 +14,8 @@
 namespace lighting {
 namespace {
 
-using ::testing::ElementsAre;
 using test_support::TakeFrame;
+using ::testing::ElementsAre;
 
 // The one colour of a frame in which every LED must show the same colour.
 RgbColor SingleColorAt(const EffectHandle* gradient, int32_t timeMs) {
@@ -25,8 +25,7 @@ RgbColor SingleColorAt(const EffectHandle* gradient, int32_t timeMs) {
         return {-1, -1, -1};
     }
     for (const LedColor& record : *records) {
-        EXPECT_TRUE(record.r == records->front().r && record.g == records->front().g &&
-                    record.b == records->front().b);
+        EXPECT_TRUE(record.r == records->front().r && record.g == records->front().g && record.b == records->front().b);
     }
     return {records->front().r, records->front().g, records->front().b};
 }
@@ -61,9 +60,8 @@ struct TimedColor {
 TEST(RampedGradientTest, ExampleTimelineGivesTheColourOfEachMoment) {
     EffectHandle* gradient = CreateExampleGradient();
     const TimedColor expected[] = {
-        {0, {0, 0, 0}},         {250, {64, 0, 25}},   {500, {128, 0, 50}}, {1000, {255, 0, 100}},
-        {1250, {191, 0, 75}},   {1499, {1, 0, 0}},    {1500, {0, 0, 0}},   {1750, {64, 0, 25}},
-        {3000, {0, 0, 0}},      {2500, {255, 0, 100}},
+        {0, {0, 0, 0}},    {250, {64, 0, 25}}, {500, {128, 0, 50}}, {1000, {255, 0, 100}}, {1250, {191, 0, 75}},
+        {1499, {1, 0, 0}}, {1500, {0, 0, 0}},  {1750, {64, 0, 25}}, {3000, {0, 0, 0}},     {2500, {255, 0, 100}},
     };
     for (const TimedColor& row : expected) {
         EXPECT_THAT(SingleColorAt(gradient, row.timeMs), IsRgb(row.color.r, row.color.g, row.color.b))
@@ -77,9 +75,8 @@ TEST(RampedGradientTest, FrameHasOneRecordPerLedInAscendingIdOrder) {
     EffectHandle* handle = TarvexVaskCreateGradientEffect(4, ids, &start);
     ASSERT_NE(handle, nullptr);
     AddRamp(handle, 100, {10, 20, 30}, 1.0);
-    EXPECT_THAT(TakeFrame(handle, 40),
-                ::testing::Optional(ElementsAre(LedColor{2, 10, 20, 30}, LedColor{4, 10, 20, 30},
-                                                LedColor{9, 10, 20, 30})));
+    EXPECT_THAT(TakeFrame(handle, 40), ::testing::Optional(ElementsAre(LedColor{2, 10, 20, 30}, LedColor{4, 10, 20, 30},
+                                                                       LedColor{9, 10, 20, 30})));
 }
 
 TEST(RampedGradientTest, HalvesRoundAwayFromZeroInBothDirections) {
@@ -109,43 +106,39 @@ TEST_P(RampPowerTest, EasesWithinRange) {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Powers, RampPowerTest,
-    ::testing::Values(
-        PowerCase{1.0, 500, {50, 50, 100}},
-        PowerCase{2.0, 500, {25, 50, 150}},
-        PowerCase{0.5, 250, {50, 50, 100}},
-        // Power 0 is a step to the ramp's colour from the first millisecond.
-        PowerCase{0.0, 0, {100, 50, 0}},
-        PowerCase{0.0, 999, {100, 50, 0}},
-        // Negative powers overshoot and are clamped.
-        PowerCase{-1.0, 500, {200, 50, 0}},
-        PowerCase{-1.0, 250, {255, 50, 0}},
-        // f = 0 with a negative power is infinite; the unchanged channel
-        // (0 times infinity) keeps its value.
-        PowerCase{-1.0, 0, {255, 50, 0}},
-        // Finite but far beyond int32, and beyond double.
-        PowerCase{-1000.0, 500, {255, 50, 0}},
-        PowerCase{-2000.0, 500, {255, 50, 0}},
-        PowerCase{-kInfinity, 500, {255, 50, 0}},
-        // Infinity holds the segment's start colour; so does NaN.
-        PowerCase{kInfinity, 999, {0, 50, 200}},
-        PowerCase{kNaN, 0, {0, 50, 200}},
-        PowerCase{kNaN, 500, {0, 50, 200}}),
-    // "PowerMinus1At250", "PowerNaNAt0", "Power0p5At250".
-    [](const ::testing::TestParamInfo<PowerCase>& info) {
-        const double power = info.param.power;
-        std::string value = power != power ? "NaN" : std::isinf(power) ? "Inf" : std::to_string(std::fabs(power));
-        if (value.find('.') != std::string::npos) {
-            value.erase(value.find_last_not_of('0') + 1);
-            if (value.back() == '.') {
-                value.pop_back();
-            } else {
-                value.replace(value.find('.'), 1, "p");
-            }
-        }
-        return "Power" + std::string(power < 0 ? "Minus" : "") + value + "At" + std::to_string(info.param.timeMs);
-    });
+INSTANTIATE_TEST_SUITE_P(Powers, RampPowerTest,
+                         ::testing::Values(PowerCase{1.0, 500, {50, 50, 100}}, PowerCase{2.0, 500, {25, 50, 150}},
+                                           PowerCase{0.5, 250, {50, 50, 100}},
+                                           // Power 0 is a step to the ramp's colour from the first millisecond.
+                                           PowerCase{0.0, 0, {100, 50, 0}}, PowerCase{0.0, 999, {100, 50, 0}},
+                                           // Negative powers overshoot and are clamped.
+                                           PowerCase{-1.0, 500, {200, 50, 0}}, PowerCase{-1.0, 250, {255, 50, 0}},
+                                           // f = 0 with a negative power is infinite; the unchanged channel
+                                           // (0 times infinity) keeps its value.
+                                           PowerCase{-1.0, 0, {255, 50, 0}},
+                                           // Finite but far beyond int32, and beyond double.
+                                           PowerCase{-1000.0, 500, {255, 50, 0}}, PowerCase{-2000.0, 500, {255, 50, 0}},
+                                           PowerCase{-kInfinity, 500, {255, 50, 0}},
+                                           // Infinity holds the segment's start colour; so does NaN.
+                                           PowerCase{kInfinity, 999, {0, 50, 200}}, PowerCase{kNaN, 0, {0, 50, 200}},
+                                           PowerCase{kNaN, 500, {0, 50, 200}}),
+                         // "PowerMinus1At250", "PowerNaNAt0", "Power0p5At250".
+                         [](const ::testing::TestParamInfo<PowerCase>& info) {
+                             const double power = info.param.power;
+                             std::string value = power != power      ? "NaN"
+                                                 : std::isinf(power) ? "Inf"
+                                                                     : std::to_string(std::fabs(power));
+                             if (value.find('.') != std::string::npos) {
+                                 value.erase(value.find_last_not_of('0') + 1);
+                                 if (value.back() == '.') {
+                                     value.pop_back();
+                                 } else {
+                                     value.replace(value.find('.'), 1, "p");
+                                 }
+                             }
+                             return "Power" + std::string(power < 0 ? "Minus" : "") + value + "At" +
+                                    std::to_string(info.param.timeMs);
+                         });
 
 TEST(RampedGradientTest, PowerZeroOnTheLastRampIsAStepToItsColour) {
     EffectHandle* gradient = CreateGradient({0, 0, 0});

@@ -61,8 +61,8 @@ TEST(TarvexVaskExportsTest, CreationClampsTheStartColourInPlace) {
     EXPECT_EQ(start.g, 0);
     EXPECT_EQ(start.b, 12);
     TarvexVaskAddRampToGradientEffect(handle->effect, 10, &end, 1.0);
-    EXPECT_THAT(TakeFrame(handle, 0), ::testing::Optional(::testing::ElementsAre(
-                                                   LedColor{1, 255, 0, 12}, LedColor{2, 255, 0, 12})));
+    EXPECT_THAT(TakeFrame(handle, 0),
+                ::testing::Optional(::testing::ElementsAre(LedColor{1, 255, 0, 12}, LedColor{2, 255, 0, 12})));
 }
 
 TEST(TarvexVaskExportsTest, NegativeTimeGivesNullForARegisteredEffect) {
@@ -79,8 +79,8 @@ TEST(TarvexVaskExportsTest, ForeignPointersGiveNullAndChangeNothing) {
     stranger.AddStartColor({0, 0, 0});
     stranger.SetLeds(2, kIds);
     int local = 0;
-    for (void* pointer : {static_cast<void*>(nullptr), static_cast<void*>(handle),
-                          static_cast<void*>(&stranger), static_cast<void*>(&local)}) {
+    for (void* pointer : {static_cast<void*>(nullptr), static_cast<void*>(handle), static_cast<void*>(&stranger),
+                          static_cast<void*>(&local)}) {
         EXPECT_EQ(TarvexVaskGetFrame(pointer, 0), nullptr);
         RgbColor color{300, -4, 12};
         TarvexVaskAddRampToGradientEffect(pointer, 1000, &color, 1.0);

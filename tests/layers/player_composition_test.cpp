@@ -12,8 +12,8 @@ namespace lighting::layers {
 namespace {
 
 using test_support::FakeEffect;
-using test_support::Ms;
 using test_support::Led;
+using test_support::Ms;
 using test_support::TickedPlayerTest;
 
 constexpr int32_t kLed = 7;
@@ -50,9 +50,8 @@ TEST_P(CompositionTest, PerLed) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, CompositionTest,
     ::testing::Values(
-        CompositionCase{"SameLayerAverages",
-                        {{2, {Led(kLed, 255, 0, 0)}}, {2, {Led(kLed, 0, 0, 255)}}},
-                        Led(kLed, 127, 0, 127)},
+        CompositionCase{
+            "SameLayerAverages", {{2, {Led(kLed, 255, 0, 0)}}, {2, {Led(kLed, 0, 0, 255)}}}, Led(kLed, 127, 0, 127)},
         CompositionCase{"ThreeOnOneLayerAverage",
                         {{4, {Led(kLed, 255, 0, 0)}}, {4, {Led(kLed, 0, 255, 0)}}, {4, {Led(kLed, 0, 0, 255)}}},
                         Led(kLed, 85, 85, 85)},
@@ -102,8 +101,8 @@ TEST_F(OrderTest, HighestLayerFirstThenInPlayOrderWithinALayer) {
     Play(second, 2);
     Play(third, 2);
     Tick();
-    EXPECT_EQ(order, (std::vector<std::string>{"layer 3", "layer 2 first", "layer 2 second", "layer 2 third",
-                                               "layer 1", "layer -7"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"layer 3", "layer 2 first", "layer 2 second", "layer 2 third", "layer 1",
+                                               "layer -7"}));
 }
 
 using ElapsedTimeTest = TickedPlayerTest;

@@ -15,9 +15,9 @@ namespace {
 
 using test_support::GridLayout;
 using test_support::GridLedsInRows;
-using test_support::TakeFrame;
 using test_support::hostPlayerLog;
 using test_support::InitializeHostPlayer;
+using test_support::TakeFrame;
 
 // Run under ThreadSanitizer: the player's thread computes frames of the
 // random-colour effects while this thread pulls frames of the same effects

@@ -9,11 +9,11 @@ namespace lighting::layers {
 namespace {
 
 using test_support::FakeEffect;
-using test_support::Ms;
 using test_support::Led;
+using test_support::Ms;
 using test_support::SentFrame;
-using test_support::TickedPlayerTest;
 using test_support::tickedPlayerLog;
+using test_support::TickedPlayerTest;
 
 using StopTest = TickedPlayerTest;
 

@@ -8,8 +8,8 @@ namespace lighting::layers {
 namespace {
 
 using test_support::FakeEffect;
-using test_support::Ms;
 using test_support::Led;
+using test_support::Ms;
 using test_support::TickedPlayerTest;
 
 using TickingTest = TickedPlayerTest;

@@ -82,9 +82,8 @@ void LIGHTING_CALL FreeNothing(Frame*) {}
 // No tick could call such a handle: the player takes it as it takes null.
 TEST_F(TarvexLayersExportsTest, HandleWithoutFrameOrFreeFunctionIsNotPlayed) {
     int effect = 0;
-    const EffectHandle handles[] = {{&effect, nullptr, &FreeNothing},
-                                    {&effect, &NoFrame, nullptr},
-                                    {&effect, nullptr, nullptr}};
+    const EffectHandle handles[] = {
+        {&effect, nullptr, &FreeNothing}, {&effect, &NoFrame, nullptr}, {&effect, nullptr, nullptr}};
     for (const EffectHandle& handle : handles) {
         EXPECT_EQ(TarvexLayersPlayEffect(&handle, 1), nullptr);
     }
@@ -120,9 +119,8 @@ TEST_F(TarvexLayersExportsTest, SolidColoursOnTwoLayersComposeByLed) {
     TarvexLayersPlay* high = TarvexLayersPlayEffect(blue, 3);
     ASSERT_NE(low, nullptr);
     ASSERT_NE(high, nullptr);
-    EXPECT_TRUE(hostPlayerLog->WaitForFrame(mark, [](const SentFrame& f) {
-        return f.Shows(201, 255, 0, 0) && f.Shows(202, 0, 0, 255);
-    }));
+    EXPECT_TRUE(hostPlayerLog->WaitForFrame(
+        mark, [](const SentFrame& f) { return f.Shows(201, 255, 0, 0) && f.Shows(202, 0, 0, 255); }));
     EXPECT_TRUE(StopAndWaitForDark({low, high}, {201, 202}));
 }
 

@@ -35,15 +35,14 @@ TEST_P(TickScheduleTest, Grid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TickScheduleTest,
-    ::testing::Values(
-        ScheduleCase{"ShortTicks", {2, 43, 81}, {40, 80, 120}},
-        // Each wake-up 3 ms late: the lateness is not carried on.
-        ScheduleCase{"LateWakeUpsDoNotPushLaterDeadlines", {1, 44, 84, 124}, {40, 80, 120, 160}},
-        // A 100 ms tick: the next starts when it ends, and the grid starts
-        // afresh from there rather than catching up on the two it missed.
-        ScheduleCase{"OverrunStartsAtOnceWithoutMakingUp", {100, 101, 141}, {100, 140, 180}},
-        // A tick that ends exactly on its deadline waits for nothing.
-        ScheduleCase{"EndOnTheDeadline", {40, 41}, {40, 80}}),
+    ::testing::Values(ScheduleCase{"ShortTicks", {2, 43, 81}, {40, 80, 120}},
+                      // Each wake-up 3 ms late: the lateness is not carried on.
+                      ScheduleCase{"LateWakeUpsDoNotPushLaterDeadlines", {1, 44, 84, 124}, {40, 80, 120, 160}},
+                      // A 100 ms tick: the next starts when it ends, and the grid starts
+                      // afresh from there rather than catching up on the two it missed.
+                      ScheduleCase{"OverrunStartsAtOnceWithoutMakingUp", {100, 101, 141}, {100, 140, 180}},
+                      // A tick that ends exactly on its deadline waits for nothing.
+                      ScheduleCase{"EndOnTheDeadline", {40, 41}, {40, 80}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -219,28 +219,28 @@ StressEffect CreateEffect(int kind, std::minstd_rand& random) {
     const auto speed = static_cast<int32_t>(random() % 3);
     const auto direction = static_cast<int32_t>(random() % 4);
     switch (kind) {
-        case 0: return {OrvoVaskCreateBreatheEffect(count, ids, &color), Library::Catalogue};
-        case 1: return {OrvoVaskCreateSlowBreatheEffect(count, ids, &color), Library::Catalogue};
-        case 2: return {OrvoVaskCreateSlowLongBreatheEffect(count, ids, &color), Library::Catalogue};
-        case 3: return {OrvoVaskCreateHeartbeatEffect(count, ids, &color), Library::Catalogue};
-        case 4: return {OrvoVaskCreateSingleBlinkEffect(count, ids, &color), Library::Catalogue};
-        case 5: return {OrvoVaskCreateDoubleBlinkEffect(count, ids, &color), Library::Catalogue};
-        case 6: return {OrvoVaskCreateRapidBlinkEffect(count, ids, &color), Library::Catalogue};
-        case 7: return {OrvoVaskCreateAlternatingRapidBlinkEffect(count, ids, &color, &second), Library::Catalogue};
-        case 8: return {OrvoVaskCreateOffBeatEffect(count, ids, &color), Library::Catalogue};
-        case 9: return {OrvoVaskCreateRainbowPulseEffect(count, ids, speed), Library::Catalogue};
-        case 10: return {OrvoVaskCreateSolidColorEffect(count, ids, &color), Library::Catalogue};
-        case 11: return {OrvoVaskCreateColorShiftEffect(count, ids, speed, params), Library::Catalogue};
-        case 12: return {OrvoVaskCreateColorPulseEffect(count, ids, speed, params), Library::Catalogue};
-        case 13: return {OrvoVaskCreateWaveEffect(count, ids, 3.0, 20.0, 2, 45, speed % 2, 0), Library::Catalogue};
-        case 14: return {OrvoVaskCreateRainbowWaveEffect(count, ids, speed, direction), Library::Catalogue};
-        case 15: return {OrvoVaskCreateColorWaveEffect(count, ids, speed, direction, params), Library::Catalogue};
-        case 16: return {OrvoVaskCreateRippleEffect(count, ids, 4.0, 15.0, 2, 0), Library::Catalogue};
-        case 17: return {OrvoVaskCreateVisorEffect(count, ids, speed, params), Library::Catalogue};
-        case 18: return {OrvoVaskCreateRainEffect(count, ids, speed, params), Library::Catalogue};
-        case 19: return {OrvoVaskCreateSpiralRainbowEffect(count, ids, speed, direction), Library::Catalogue};
-        case 20: return {TarvexVaskCreateGradientEffect(count, ids, &color), Library::Gradient};
-        default: return {TarvexVaskCreateProgressBarEffect(count, ids, &color, &second), Library::ProgressBar};
+    case 0: return {OrvoVaskCreateBreatheEffect(count, ids, &color), Library::Catalogue};
+    case 1: return {OrvoVaskCreateSlowBreatheEffect(count, ids, &color), Library::Catalogue};
+    case 2: return {OrvoVaskCreateSlowLongBreatheEffect(count, ids, &color), Library::Catalogue};
+    case 3: return {OrvoVaskCreateHeartbeatEffect(count, ids, &color), Library::Catalogue};
+    case 4: return {OrvoVaskCreateSingleBlinkEffect(count, ids, &color), Library::Catalogue};
+    case 5: return {OrvoVaskCreateDoubleBlinkEffect(count, ids, &color), Library::Catalogue};
+    case 6: return {OrvoVaskCreateRapidBlinkEffect(count, ids, &color), Library::Catalogue};
+    case 7: return {OrvoVaskCreateAlternatingRapidBlinkEffect(count, ids, &color, &second), Library::Catalogue};
+    case 8: return {OrvoVaskCreateOffBeatEffect(count, ids, &color), Library::Catalogue};
+    case 9: return {OrvoVaskCreateRainbowPulseEffect(count, ids, speed), Library::Catalogue};
+    case 10: return {OrvoVaskCreateSolidColorEffect(count, ids, &color), Library::Catalogue};
+    case 11: return {OrvoVaskCreateColorShiftEffect(count, ids, speed, params), Library::Catalogue};
+    case 12: return {OrvoVaskCreateColorPulseEffect(count, ids, speed, params), Library::Catalogue};
+    case 13: return {OrvoVaskCreateWaveEffect(count, ids, 3.0, 20.0, 2, 45, speed % 2, 0), Library::Catalogue};
+    case 14: return {OrvoVaskCreateRainbowWaveEffect(count, ids, speed, direction), Library::Catalogue};
+    case 15: return {OrvoVaskCreateColorWaveEffect(count, ids, speed, direction, params), Library::Catalogue};
+    case 16: return {OrvoVaskCreateRippleEffect(count, ids, 4.0, 15.0, 2, 0), Library::Catalogue};
+    case 17: return {OrvoVaskCreateVisorEffect(count, ids, speed, params), Library::Catalogue};
+    case 18: return {OrvoVaskCreateRainEffect(count, ids, speed, params), Library::Catalogue};
+    case 19: return {OrvoVaskCreateSpiralRainbowEffect(count, ids, speed, direction), Library::Catalogue};
+    case 20: return {TarvexVaskCreateGradientEffect(count, ids, &color), Library::Gradient};
+    default: return {TarvexVaskCreateProgressBarEffect(count, ids, &color, &second), Library::ProgressBar};
     }
 }
 constexpr int kCreationKinds = 22;
@@ -280,58 +280,57 @@ void RunHost(int index, std::chrono::steady_clock::time_point deadline) {
         }
         void* target = effect.handle->effect;
         switch (op) {
-            case 2:
-            case 3:
-            case 4: {
-                const auto timeMs = static_cast<int32_t>(random() % 20000);
-                Frame* frame = random() % 2 == 0 ? effect.handle->getFrame(target, timeMs)
-                               : effect.library == Library::Catalogue ? OrvoVaskGetFrame(target, timeMs)
-                                                                      : TarvexVaskGetFrame(target, timeMs);
-                const bool empty = frame == nullptr || frame->count == 0;
-                // Only the gradient library answers "nothing to show", with
-                // null; the catalogue always has a frame.
-                const bool allowed = effect.library == Library::Catalogue ? frame != nullptr
-                                                                          : frame == nullptr || !empty;
-                if (!allowed || (frame != nullptr && !IsWellFormed(frame->count, frame->records))) {
-                    counters.badFrames.fetch_add(1);
-                }
-                effect.handle->freeFrame(frame);
-                counters.frames.fetch_add(1);
-                break;
+        case 2:
+        case 3:
+        case 4: {
+            const auto timeMs = static_cast<int32_t>(random() % 20000);
+            Frame* frame = random() % 2 == 0                      ? effect.handle->getFrame(target, timeMs)
+                           : effect.library == Library::Catalogue ? OrvoVaskGetFrame(target, timeMs)
+                                                                  : TarvexVaskGetFrame(target, timeMs);
+            const bool empty = frame == nullptr || frame->count == 0;
+            // Only the gradient library answers "nothing to show", with
+            // null; the catalogue always has a frame.
+            const bool allowed = effect.library == Library::Catalogue ? frame != nullptr : frame == nullptr || !empty;
+            if (!allowed || (frame != nullptr && !IsWellFormed(frame->count, frame->records))) {
+                counters.badFrames.fetch_add(1);
             }
-            case 5: {
-                RgbColor color{static_cast<int32_t>(random() % 256), 0, 255};
-                if (effect.library == Library::Catalogue) {
-                    OrvoVaskAddPointToEffect(target, static_cast<double>(random() % 101) / 100.0, &color);
-                    counters.keyframes.fetch_add(1);
-                } else if (effect.library == Library::Gradient) {
-                    TarvexVaskAddRampToGradientEffect(target, 1 + static_cast<int32_t>(random() % 500), &color,
-                                                      static_cast<double>(random() % 30) / 10.0);
-                    counters.ramps.fetch_add(1);
-                } else {
-                    TarvexVaskSetProgress(target, static_cast<int32_t>(random() % 120) - 10);
-                    if (random() % 50 == 0) {
-                        TarvexVaskHideProgressBar(target);
-                    }
-                    counters.progress.fetch_add(1);
+            effect.handle->freeFrame(frame);
+            counters.frames.fetch_add(1);
+            break;
+        }
+        case 5: {
+            RgbColor color{static_cast<int32_t>(random() % 256), 0, 255};
+            if (effect.library == Library::Catalogue) {
+                OrvoVaskAddPointToEffect(target, static_cast<double>(random() % 101) / 100.0, &color);
+                counters.keyframes.fetch_add(1);
+            } else if (effect.library == Library::Gradient) {
+                TarvexVaskAddRampToGradientEffect(target, 1 + static_cast<int32_t>(random() % 500), &color,
+                                                  static_cast<double>(random() % 30) / 10.0);
+                counters.ramps.fetch_add(1);
+            } else {
+                TarvexVaskSetProgress(target, static_cast<int32_t>(random() % 120) - 10);
+                if (random() % 50 == 0) {
+                    TarvexVaskHideProgressBar(target);
                 }
-                break;
+                counters.progress.fetch_add(1);
             }
-            case 6:
-            case 7:
-                if (plays.size() < kMaxHostPlays) {
-                    const auto upper = static_cast<int32_t>(random() % 2);
-                    const int32_t layer = index == 0 && upper == 0 ? -1 : 2 * index + upper;
-                    plays.push_back(TarvexLayersPlayEffect(effect.handle, layer));
-                    counters.plays.fetch_add(1);
-                }
-                break;
-            default:
-                if (!plays.empty()) {
-                    TarvexLayersStopEffect(plays.front());
-                    plays.erase(plays.begin());
-                    counters.stops.fetch_add(1);
-                }
+            break;
+        }
+        case 6:
+        case 7:
+            if (plays.size() < kMaxHostPlays) {
+                const auto upper = static_cast<int32_t>(random() % 2);
+                const int32_t layer = index == 0 && upper == 0 ? -1 : 2 * index + upper;
+                plays.push_back(TarvexLayersPlayEffect(effect.handle, layer));
+                counters.plays.fetch_add(1);
+            }
+            break;
+        default:
+            if (!plays.empty()) {
+                TarvexLayersStopEffect(plays.front());
+                plays.erase(plays.begin());
+                counters.stops.fetch_add(1);
+            }
         }
     }
     for (TarvexLayersPlay* play : plays) {

@@ -20,8 +20,7 @@ public:
               std::unique_lock<std::mutex> lock(mutex_);
               if (!done_.wait_for(lock, bound, [this] { return finished_; })) {
                   report();
-                  std::fprintf(stderr, "watchdog: still running after %lld s\n",
-                               static_cast<long long>(bound.count()));
+                  std::fprintf(stderr, "watchdog: still running after %lld s\n", static_cast<long long>(bound.count()));
                   std::fflush(nullptr);
                   std::_Exit(EXIT_FAILURE);
               }

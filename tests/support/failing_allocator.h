@@ -30,7 +30,9 @@ public:
 // making) and every later one fail.
 class FailingAllocations {
 public:
-    explicit FailingAllocations(int64_t failFrom = 0) : failFrom_(failFrom) { FailingAllocator::FailFrom(failFrom, false); }
+    explicit FailingAllocations(int64_t failFrom = 0) : failFrom_(failFrom) {
+        FailingAllocator::FailFrom(failFrom, false);
+    }
     ~FailingAllocations() { FailingAllocator::Disarm(); }
     FailingAllocations(const FailingAllocations&) = delete;
     FailingAllocations& operator=(const FailingAllocations&) = delete;

@@ -17,7 +17,8 @@ class FedRandomDraws {
 public:
     explicit FedRandomDraws(std::vector<int> draws)
         : draws_(std::move(draws)), startHue_(LastRandomHue()), made_(std::make_shared<std::atomic<std::size_t>>(0)) {
-        previous_ = ReplaceRandomDraw([draws = draws_, made = made_] { return draws[made->fetch_add(1) % draws.size()]; });
+        previous_ =
+            ReplaceRandomDraw([draws = draws_, made = made_] { return draws[made->fetch_add(1) % draws.size()]; });
     }
     ~FedRandomDraws() { ReplaceRandomDraw(std::move(previous_)); }
     FedRandomDraws(const FedRandomDraws&) = delete;

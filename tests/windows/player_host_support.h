@@ -19,9 +19,9 @@
 
 enum { kFrameWaitMs = 20000, kUnloadWaitMs = 20000 };
 
-typedef void (LIGHTING_CALL* InitializeFunction)(SetColorsCallback);
-typedef TarvexLayersPlay* (LIGHTING_CALL* PlayFunction)(const EffectHandle*, int32_t);
-typedef void (LIGHTING_CALL* StopFunction)(TarvexLayersPlay*);
+typedef void(LIGHTING_CALL* InitializeFunction)(SetColorsCallback);
+typedef TarvexLayersPlay*(LIGHTING_CALL* PlayFunction)(const EffectHandle*, int32_t);
+typedef void(LIGHTING_CALL* StopFunction)(TarvexLayersPlay*);
 typedef void (*AnyFunction)(void);
 
 typedef struct LoadedPlayer {
@@ -33,7 +33,9 @@ typedef struct LoadedPlayer {
 
 /* Through the generic function type that any function pointer converts to
  * and from. */
-static inline AnyFunction Export(HMODULE library, const char* name) { return (AnyFunction)GetProcAddress(library, name); }
+static inline AnyFunction Export(HMODULE library, const char* name) {
+    return (AnyFunction)GetProcAddress(library, name);
+}
 
 static inline int LoadPlayer(LoadedPlayer* player) {
     player->library = LoadLibraryW(L"TarvexLayers.dll");
@@ -86,7 +88,7 @@ static inline void CloseFrameEvents(void) {
 }
 
 static inline void LIGHTING_CALL ReceiveColors(int32_t count, const LedColor* records, SetColorsCompletion completion,
-                                        void* context) {
+                                               void* context) {
     (void)completion;
     (void)context;
     if (count == 1 && records[0].ledId == 7) {
