@@ -262,8 +262,16 @@ TEST_F(TarvexLayersExitDeathTest, ExitWhilePlayingStopsThePlayerCleanly) {
 }
 
 // Run under ThreadSanitizer: the exit handler takes the player's thread
-// away while the callback is inside the exports.
+// away while the callback is inside the exports. Not on Windows, where this
+// program links the player into the executable: the C runtime destroys the
+// executable's static objects, the player's among them, before the system
+// ends the player's thread, which keeps allocating from the callback. A
+// host of TarvexLayers.dll never meets that, since the DLL's objects go
+// only after the thread has ended (tests/windows plays through exit).
 TEST_F(TarvexLayersExitDeathTest, ExitWhileTheCallbackPlaysAndStopsEffects) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the player is linked into this executable";
+#endif
     playedFromCallback = SolidColor({240}, {6, 6, 6});
     EXPECT_EXIT(PlayUntilExit(&PlayAndStopOnEveryFrame, true), ::testing::ExitedWithCode(0), "");
 }
