@@ -82,7 +82,7 @@ std::array<ColorTransitionList, 7> BuildRainDropGradients(const RgbColor& first,
 }
 
 std::unique_ptr<WaveLighting> CreateDropWave(const RainDropType& type, double multiplier,
-                                             const ColorTransitionList& gradient, const LedPositions* positions) {
+                                             const ColorTransitionList& gradient) {
     std::unique_ptr<WaveLighting> wave = CreateInnerEffect<WaveLighting>();
     // In doubles, in this order, then truncated toward zero. Downwards: y
     // grows towards the bottom of the layout.
@@ -92,7 +92,6 @@ std::unique_ptr<WaveLighting> CreateDropWave(const RainDropType& type, double mu
                      .angle = 270,
                      .looping = true});
     wave->SetTransitions(gradient);
-    wave->SetLedPositions(positions);
     return wave;
 }
 

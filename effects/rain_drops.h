@@ -57,7 +57,7 @@ std::array<ColorTransitionList, 7> BuildRainDropGradients(const RgbColor& first,
 // A looping drop falling from the top of its LEDs, with the type's width,
 // fall time and speed scaled by the EffectSpeed multiplier.
 std::unique_ptr<WaveLighting> CreateDropWave(const RainDropType& type, double multiplier,
-                                             const ColorTransitionList& gradient, const LedPositions* positions);
+                                             const ColorTransitionList& gradient);
 
 // The recolour callbacks of the drops: the first one or two keyframes
 // take colour A, the others colour B.

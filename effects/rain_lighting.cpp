@@ -74,7 +74,7 @@ void RainLighting::RebuildDrops() {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const RainDropAssignment& assignment = assignments[i];
         const auto type = static_cast<std::size_t>(assignment.type);
-        std::unique_ptr<WaveLighting> wave = CreateDropWave(kRainDropTypes[type], multiplier, gradients[type], nullptr);
+        std::unique_ptr<WaveLighting> wave = CreateDropWave(kRainDropTypes[type], multiplier, gradients[type]);
         // A column without any of the effect's LEDs keeps its drop, with an
         // empty LED set: it still takes its place in the turn of types. The
         // LEDs before the positions, so that the wave builds its geometry

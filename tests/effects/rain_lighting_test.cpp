@@ -76,7 +76,7 @@ TEST(RainDropsTest, DropTimingFollowsTypeAndSpeed) {
     };
     for (const Case& c : cases) {
         const auto wave = CreateDropWave(kRainDropTypes[c.type], kEffectSpeedMultipliers[DecodeEffectSpeed(c.speed)],
-                                         ColorTransitionList(), nullptr);
+                                         ColorTransitionList());
         EXPECT_EQ(wave->GetDuration(), c.durationMs) << "type " << c.type << ", speed " << c.speed;
         EXPECT_EQ(wave->GetSpeed(), c.speedTenths) << "type " << c.type << ", speed " << c.speed;
         EXPECT_EQ(wave->GetAngle(), 270);
