@@ -42,6 +42,9 @@ void BasicColorShiftLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     if (!inner_) {
         return;
     }
+    // Room first for the inner's records, one per LED: once the cycle has
+    // moved on, nothing may fail.
+    out.Reserve(out.Size() + Leds().size());
     AdvanceCycle(timeMs);
     inner_->AppendFrame(state_.positionMs, out);
 }
