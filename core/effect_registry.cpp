@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "core/exception_state.h"
+
 namespace lighting {
 
 EffectRegistry::EffectRegistry(EffectGetFrameFunction getFrame, EffectFreeFrameFunction freeFrame)
-    : getFrame_(getFrame), freeFrame_(freeFrame) {}
+    : getFrame_(getFrame), freeFrame_(freeFrame) {
+    // Each library's registry is made as it loads: the loading thread's
+    // exception state is made with it, while memory lasts.
+    PrepareExceptionState();
+}
 
 EffectRegistry::~EffectRegistry() {
     byEffect_.clear();

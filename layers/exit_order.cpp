@@ -1,15 +1,12 @@
 #include "layers/exit_order.h"
 
 #if !defined(_WIN32)
+#include <cxxabi.h>
 #include <link.h>
 
-#include <cstdlib>
 #include <mutex>
-#endif
 
 namespace lighting::layers {
-
-#if !defined(_WIN32)
 namespace {
 
 // The loader's count of libraries loaded since the process started; every
@@ -25,11 +22,32 @@ unsigned long long LibrariesLoaded() noexcept {
     return count;
 }
 
+// The registration is made for this key, not for the library, so that the
+// last one can be taken back alone: __cxa_finalize runs and frees the exit
+// handlers of one key. Freed at the top of the list, its place is taken by
+// the next registration instead of a new one.
+char registrationKey;
+
 // std::mutex has no destructor with POSIX threads: these serve until the
 // process has exited.
 std::mutex armMutex;
 unsigned long long loadsWhenArmed = 0;
-bool armed = false;
+void (*armedStop)() = nullptr;
+// Set while the last registration is taken back, which runs it.
+bool withdrawing = false;
+
+void RunArmedStop(void* /*unused*/) {
+    if (!withdrawing && armedStop != nullptr) {
+        armedStop();
+    }
+}
+
+void Withdraw() noexcept {
+    withdrawing = true;
+    __cxxabiv1::__cxa_finalize(&registrationKey);
+    withdrawing = false;
+    armedStop = nullptr;
+}
 
 }  // namespace
 
@@ -37,15 +55,17 @@ bool StopAtExitBeforeLoadedLibraries(void (*stop)()) noexcept {
     const unsigned long long loads = LibrariesLoaded();
     try {
         const std::lock_guard<std::mutex> lock(armMutex);
-        if (armed && loads == loadsWhenArmed) {
+        if (armedStop != nullptr && loads == loadsWhenArmed) {
             return true;
         }
-        // Each registration runs once at exit; running the stop again
-        // after the first does nothing.
-        if (std::atexit(stop) != 0) {
+        // Taken back first, so that the new one may take its place. If the
+        // new one cannot be made none is left, and the next play tries
+        // again; the stop at this library's unload still comes at exit.
+        Withdraw();
+        if (__cxxabiv1::__cxa_atexit(&RunArmedStop, nullptr, &registrationKey) != 0) {
             return false;
         }
-        armed = true;
+        armedStop = stop;
         loadsWhenArmed = loads;
         return true;
     } catch (...) {
@@ -53,10 +73,8 @@ bool StopAtExitBeforeLoadedLibraries(void (*stop)()) noexcept {
     }
 }
 
-#else
-
-bool StopAtExitBeforeLoadedLibraries(void (*)()) noexcept { return true; }
-
-#endif
+void WithdrawStopAtExit() noexcept { Withdraw(); }
 
 }  // namespace lighting::layers
+
+#endif

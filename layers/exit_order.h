@@ -2,6 +2,9 @@
 
 namespace lighting::layers {
 
+// POSIX only: on Windows the system ends the player's thread before any
+// library is let go at exit.
+//
 // At exit the C runtime runs the exit handlers and destroys the static
 // objects of the host and of every library in the reverse order of their
 // registration; a library registers its static objects as it loads. So an
@@ -10,9 +13,13 @@ namespace lighting::layers {
 //
 // Registers stop as an exit handler again if any library has loaded since
 // the last registration, so that it runs before the static objects of
-// every library loaded so far are destroyed. False if it cannot be
-// registered. Does nothing and succeeds on Windows, where the system ends
-// the player's thread before any library is let go at exit.
+// every library loaded so far are destroyed. The new registration replaces
+// the last one, so that loading and unloading libraries between plays does
+// not pile registrations up. False if it cannot be registered.
 bool StopAtExitBeforeLoadedLibraries(void (*stop)()) noexcept;
+
+// Takes the registration back without running it, for the unload of this
+// library, whose code it names. Only when no other thread can register.
+void WithdrawStopAtExit() noexcept;
 
 }  // namespace lighting::layers

@@ -82,6 +82,14 @@ void Player::Withdraw(LayerEntry* entry) {
     playing_.Erase(entry);
 }
 
+void Player::ForgetAfterFork() noexcept {
+    playing_ = PlayingEffects();
+    accumulators_.clear();
+    stopsPending_ = false;
+    finalFramePending_ = false;
+    ticking_ = false;
+}
+
 void Player::RemoveStoppedEffects() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!stopsPending_) {

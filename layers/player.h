@@ -59,6 +59,14 @@ public:
     // started for it.
     void Withdraw(LayerEntry* entry);
 
+    // Around a fork (POSIX): the lock is held across it, so that the fork
+    // finds no play half made and no tick inside an effect library.
+    void LockForFork() { mutex_.lock(); }
+    void UnlockAfterFork() { mutex_.unlock(); }
+    // In a forked child, once unlocked: the plays, the stops and the LEDs
+    // composed so far are the parent's; the child's player starts afresh.
+    void ForgetAfterFork() noexcept;
+
 private:
     void RemoveStoppedEffects();
     // Whether anything still plays.

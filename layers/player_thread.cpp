@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/exception_state.h"
+
 namespace lighting::layers {
 
 std::unique_ptr<PlayerThread> PlayerThread::Start(std::function<void()> tick) noexcept {
@@ -12,7 +14,10 @@ std::unique_ptr<PlayerThread> PlayerThread::Start(std::function<void()> tick) no
     }
 }
 
-PlayerThread::PlayerThread(std::function<void()> tick) : tick_(std::move(tick)), thread_([this] { Run(); }) {}
+PlayerThread::PlayerThread(std::function<void()> tick) : tick_(std::move(tick)), thread_([this] { Run(); }) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wakeUp_.wait(lock, [this] { return started_; });
+}
 
 PlayerThread::~PlayerThread() {
     {
@@ -31,8 +36,11 @@ PlayerThread::~PlayerThread() {
 }
 
 void PlayerThread::Run() {
+    PrepareExceptionState();
     TickSchedule schedule(std::chrono::steady_clock::now());
     std::unique_lock<std::mutex> lock(mutex_);
+    started_ = true;
+    wakeUp_.notify_all();
     while (!stopRequested_) {
         lock.unlock();
         tick_();

@@ -14,7 +14,9 @@ namespace lighting::layers {
 // The player's thread where it runs until the library unloads (not on
 // Windows: see self_ending_thread.h): runs a tick at once, then one at each
 // deadline of a TickSchedule. Destruction stops and joins it after the tick
-// under way.
+// under way. The thread's exception state is made before the constructor
+// returns (core/exception_state.h): a tick may then run out of memory
+// without ending the process.
 class PlayerThread {
 public:
     // tick must not throw. Null when no thread can be started.
@@ -31,6 +33,7 @@ private:
     std::function<void()> tick_;
     std::mutex mutex_;
     std::condition_variable wakeUp_;
+    bool started_ = false;
     bool stopRequested_ = false;
     // Last, so that it starts after everything it uses exists.
     std::thread thread_;

@@ -3,6 +3,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 
+#include "core/exception_state.h"
 #include "layers/tick_schedule.h"
 #include "layers/tick_timer.h"
 
@@ -13,6 +14,8 @@ namespace {
 bool (*threadTick)() = nullptr;
 
 DWORD WINAPI RunTicks(void* library) {
+    // While memory lasts: a tick that runs out of memory throws inside.
+    PrepareExceptionState();
     {
         TickTimer timer;
         TickSchedule schedule(std::chrono::steady_clock::now());

@@ -2,18 +2,25 @@
 #include <atomic>
 
 #include "TarvexLayers.h"
+#include "core/no_throw.h"
 #include "layers/player.h"
 
 #if defined(_WIN32)
 #include "layers/self_ending_thread.h"
 #else
 #include "layers/exit_order.h"
+#include "layers/fork_handlers.h"
 #include "layers/player_thread.h"
 #endif
 
 namespace lighting::layers {
 namespace {
 
+// Made as the library loads, while memory lasts, like the loading thread's
+// exception state (core/exception_state.h).
+struct ExceptionStateAtLoad {
+    ExceptionStateAtLoad() { lighting::PrepareExceptionState(); }
+} exceptionStateAtLoad;
 Player player;
 // Set by the first successful initialisation and never cleared.
 std::atomic<bool> initialised{false};
@@ -74,18 +81,41 @@ void StopPlayerThread() { delete playerThread.exchange(nullptr, std::memory_orde
 // objects of the effect libraries are destroyed, which its ticks call
 // into, and of the host, which its callback may touch. It is registered
 // again when a play comes after a library has loaded, so that this holds
-// also for effect libraries loaded after the player started. At dlclose it
-// runs before this library's own static objects go.
+// also for effect libraries loaded after the player started.
 void StopPlayerThreadAtExit() { StopPlayerThread(); }
 
 // The last static object, so destroyed first: the thread is stopped before
-// the tables and the lock it uses, also if no exit handler ran.
+// the tables and the lock it uses, also if no exit handler ran, and the
+// exit handler, which names this library's code, is taken back.
 struct StopPlayerThreadAtUnload {
-    ~StopPlayerThreadAtUnload() { StopPlayerThread(); }
+    ~StopPlayerThreadAtUnload() {
+        StopPlayerThread();
+        WithdrawStopAtExit();
+    }
 } stopPlayerThreadAtUnload;
 
+// A forked child has no player thread: the parent's is not there to stop,
+// and its lock and condition variable, copied mid-use, must never be
+// destroyed. So the child forgets it, keeping it reachable so that no leak
+// check counts it, and its player is uninitialised, with no plays.
+PlayerThread* parentsPlayerThread = nullptr;
+
+void LockPlayerForFork() { player.LockForFork(); }
+void UnlockPlayerInParent() { player.UnlockAfterFork(); }
+void ForgetPlayerInChild() {
+    player.UnlockAfterFork();
+    player.ForgetAfterFork();
+    parentsPlayerThread = playerThread.exchange(nullptr, std::memory_order_relaxed);
+    initialised.store(false, std::memory_order_relaxed);
+}
+
 bool StartPlayer() {
-    if (!StopAtExitBeforeLoadedLibraries(&StopPlayerThreadAtExit)) {
+    // Registered once; the child of a fork inherits them.
+    static bool forksHandled = false;
+    if (!forksHandled) {
+        forksHandled = RunAroundForks(&LockPlayerForFork, &UnlockPlayerInParent, &ForgetPlayerInChild);
+    }
+    if (!forksHandled || !StopAtExitBeforeLoadedLibraries(&StopPlayerThreadAtExit)) {
         return false;
     }
     PlayerThread* thread = PlayerThread::Start([] { player.RunPlayerTick(); }).release();
@@ -124,14 +154,13 @@ TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersInitialize(SetColorsCallback cal
     if (callback == nullptr || initialised.load(std::memory_order_acquire)) {
         return;
     }
-    try {
+    lighting::CallWithoutThrowing([&] {
         // Stored before the thread starts, so that its first tick sees it.
         player.SetHandler(callback);
         if (StartPlayer()) {
             initialised.store(true, std::memory_order_release);
         }
-    } catch (...) {
-    }
+    });
 }
 
 TARVEXLAYERS_API TarvexLayersPlay* LIGHTING_CALL TarvexLayersPlayEffect(const EffectHandle* handle, int32_t layer) {
@@ -139,11 +168,8 @@ TARVEXLAYERS_API TarvexLayersPlay* LIGHTING_CALL TarvexLayersPlayEffect(const Ef
     if (!Running()) {
         return nullptr;
     }
-    try {
-        return ToPlay(PlayOnThread(handle, layer));
-    } catch (...) {
-        return nullptr;
-    }
+    return lighting::CallWithoutThrowing<TarvexLayersPlay*>(nullptr,
+                                                            [&] { return ToPlay(PlayOnThread(handle, layer)); });
 }
 
 TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersStopEffect(TarvexLayersPlay* play) {
@@ -151,11 +177,10 @@ TARVEXLAYERS_API void LIGHTING_CALL TarvexLayersStopEffect(TarvexLayersPlay* pla
     if (!Running()) {
         return;
     }
-    try {
+    lighting::CallWithoutThrowing([&] {
         player.Stop(ToEntry(play));
         AfterStop();
-    } catch (...) {
-    }
+    });
 }
 
 }  // extern "C"

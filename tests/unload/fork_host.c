@@ -1,0 +1,249 @@
+/* A host that starts the player, then forks, the way a service that
+ * daemonises after setting up does, and checks that every child ends
+ * promptly however it ends and whatever the parent was doing:
+ *
+ *   fork_host TARVEXLAYERS ORVOVASK [runs]
+ *
+ * The parent's player is idle (nothing plays), playing (the fork lands at a
+ * random moment of a tick), or playing while another thread of the parent
+ * plays, stops and pulls frames in a loop. Each child returns from main,
+ * calls exit or calls _exit; in the quiet states a child also starts a
+ * player of its own, plays an effect it made and waits for its frame. A
+ * child that has not ended after kChildSeconds is killed and fails the
+ * run. Exit code 0 when every child of every run ended with code 0. */
+#define _POSIX_C_SOURCE 200809L
+
+#include <OrvoVask.h>
+#include <TarvexLayers.h>
+
+#include <pthread.h>
+#include <signal.h>
+#include <stdatomic.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "loaded_library.h"
+
+enum { kLedCount = 64, kChildSeconds = 20, kFrameWaitSeconds = 20, kDefaultRuns = 4 };
+
+typedef enum { kReturnFromMain, kCallExit, kCallUnderscoreExit, kPlayThenExit } ChildEnd;
+static const char* const kChildEndNames[] = {"returns from main", "calls exit", "calls _exit",
+                                             "plays, then returns from main"};
+
+typedef enum { kIdle, kPlaying, kPlayingWithBusyThread } ParentState;
+static const char* const kParentStateNames[] = {"idle", "playing", "playing, another thread in the exports"};
+
+static struct {
+    __typeof__(&TarvexLayersInitialize) initialize;
+    __typeof__(&TarvexLayersPlayEffect) play;
+    __typeof__(&TarvexLayersStopEffect) stop;
+    __typeof__(&OrvoVaskSetLedPositions) setLedPositions;
+    __typeof__(&OrvoVaskCreateColorShiftEffect) createColorShift;
+    __typeof__(&OrvoVaskGetFrame) getFrame;
+    __typeof__(&OrvoVaskFreeFrame) freeFrame;
+} kit;
+
+static int32_t ids[kLedCount];
+static LedPosition cells[kLedCount];
+static LedPositions layout = {kLedCount, cells};
+
+static pthread_mutex_t frameMutex = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t frameArrived = PTHREAD_COND_INITIALIZER;
+static int litFrames;
+
+static void LIGHTING_CALL ReceiveColors(int32_t count, const LedColor* records, SetColorsCompletion completion,
+                                        void* context) {
+    (void)completion;
+    (void)context;
+    if (count > 0 && (records[0].r != 0 || records[0].g != 0 || records[0].b != 0)) {
+        pthread_mutex_lock(&frameMutex);
+        ++litFrames;
+        pthread_mutex_unlock(&frameMutex);
+        pthread_cond_broadcast(&frameArrived);
+    }
+}
+
+/* Whether a lit frame arrives after this call. */
+static int WaitForLitFrame(void) {
+    struct timespec deadline;
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += kFrameWaitSeconds;
+    pthread_mutex_lock(&frameMutex);
+    const int seen = litFrames;
+    int timedOut = 0;
+    while (!timedOut && litFrames == seen) {
+        timedOut = pthread_cond_timedwait(&frameArrived, &frameMutex, &deadline) != 0;
+    }
+    pthread_mutex_unlock(&frameMutex);
+    return !timedOut;
+}
+
+static EffectHandle* CreateEffect(void) {
+    TwoColorParameters colors = {1, {255, 0, 0}, {0, 0, 255}};
+    return kit.createColorShift(kLedCount, ids, 1, colors);
+}
+
+static atomic_int busyThreadStops;
+
+/* Another thread of the parent, always inside one export or another. */
+static void* UseExports(void* handle) {
+    EffectHandle* effect = handle;
+    for (int32_t timeMs = 0; !atomic_load(&busyThreadStops); timeMs = (timeMs + 7) % 100000) {
+        kit.freeFrame(kit.getFrame(effect->effect, timeMs));
+        kit.stop(kit.play(effect, 3));
+    }
+    return NULL;
+}
+
+static void SleepMicroseconds(long microseconds) {
+    const struct timespec pause = {microseconds / 1000000, (microseconds % 1000000) * 1000};
+    nanosleep(&pause, NULL);
+}
+
+/* The child's part: the exit code main returns, or no return at all. */
+static int EndChild(ChildEnd end) {
+    switch (end) {
+    case kReturnFromMain: return 0;
+    case kCallExit: exit(0);
+    case kCallUnderscoreExit: _exit(0);
+    case kPlayThenExit: {
+        /* The parent's player thread may have held the host's own lock
+         * in its callback at the fork. */
+        pthread_mutex_init(&frameMutex, NULL);
+        pthread_cond_init(&frameArrived, NULL);
+        /* A fresh player of the child's own, with an effect of its own. */
+        kit.initialize(&ReceiveColors);
+        EffectHandle* effect = CreateEffect();
+        if (effect == NULL || kit.play(effect, 1) == NULL) {
+            return 21;
+        }
+        return WaitForLitFrame() ? 0 : 22;
+    }
+    }
+    return 23;
+}
+
+/* Waits for child, killing it once it has had kChildSeconds; its status. */
+static int WaitForChild(pid_t child, int* status) {
+    for (long waited = 0; waited < kChildSeconds * 1000L; waited += 10) {
+        const pid_t ended = waitpid(child, status, WNOHANG);
+        if (ended == child) {
+            return 1;
+        }
+        if (ended < 0) {
+            perror("waitpid");
+            return 0;
+        }
+        SleepMicroseconds(10000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, status, 0);
+    return 0;
+}
+
+/* -1 in the child, which is to return the code in *childCode from main; 0
+ * for a child that ended cleanly; 1 otherwise. */
+static int ForkAndEnd(ParentState state, ChildEnd end, int* childCode) {
+    if (state != kIdle) {
+        /* Anywhere in a tick, or between two. */
+        SleepMicroseconds(rand() % 40000);
+    }
+    fflush(NULL);
+    const pid_t child = fork();
+    if (child < 0) {
+        perror("fork");
+        return 1;
+    }
+    if (child == 0) {
+        *childCode = EndChild(end);
+        return -1;
+    }
+    int status = 0;
+    if (!WaitForChild(child, &status)) {
+        fprintf(stderr, "parent %s, child %s: still running after %d s\n", kParentStateNames[state],
+                kChildEndNames[end], kChildSeconds);
+        return 1;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fprintf(stderr, "parent %s, child %s: %s %d\n", kParentStateNames[state], kChildEndNames[end],
+                WIFSIGNALED(status) ? "killed by signal" : "exit code",
+                WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+        return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: fork_host TARVEXLAYERS ORVOVASK [runs]\n");
+        return 2;
+    }
+    const int runs = argc == 4 ? atoi(argv[3]) : kDefaultRuns;
+    void* layers = Load(argv[1]);
+    void* effects = Load(argv[2]);
+    kit.initialize = LOOKUP(layers, TarvexLayersInitialize);
+    kit.play = LOOKUP(layers, TarvexLayersPlayEffect);
+    kit.stop = LOOKUP(layers, TarvexLayersStopEffect);
+    kit.setLedPositions = LOOKUP(effects, OrvoVaskSetLedPositions);
+    kit.createColorShift = LOOKUP(effects, OrvoVaskCreateColorShiftEffect);
+    kit.getFrame = LOOKUP(effects, OrvoVaskGetFrame);
+    kit.freeFrame = LOOKUP(effects, OrvoVaskFreeFrame);
+    for (int i = 0; i < kLedCount; ++i) {
+        ids[i] = i;
+        cells[i] = (LedPosition){i, 0.0, 10.0 * i, 10.0, 10.0};
+    }
+    kit.setLedPositions(&layout);
+    kit.initialize(&ReceiveColors);
+    EffectHandle* effect = CreateEffect();
+    if (effect == NULL) {
+        return 1;
+    }
+
+    int failures = 0;
+    for (int run = 0; run < runs; ++run) {
+        for (int state = kIdle; state <= kPlayingWithBusyThread; ++state) {
+            TarvexLayersPlay* play = NULL;
+            pthread_t busyThread;
+            if (state != kIdle) {
+                play = kit.play(effect, 0);
+                if (play == NULL || !WaitForLitFrame()) {
+                    fprintf(stderr, "the parent's play gave no frame\n");
+                    return 1;
+                }
+            }
+            if (state == kPlayingWithBusyThread) {
+                atomic_store(&busyThreadStops, 0);
+                if (pthread_create(&busyThread, NULL, &UseExports, effect) != 0) {
+                    return 1;
+                }
+            }
+            for (int end = kReturnFromMain; end <= kPlayThenExit; ++end) {
+                /* Locks the busy thread holds at the fork stay held in the
+                 * child: a child that uses the kit forks from a quiet parent. */
+                if (end == kPlayThenExit && state == kPlayingWithBusyThread) {
+                    continue;
+                }
+                int childCode = 0;
+                const int result = ForkAndEnd((ParentState)state, (ChildEnd)end, &childCode);
+                if (result < 0) {
+                    return childCode;
+                }
+                failures += result;
+            }
+            if (state == kPlayingWithBusyThread) {
+                atomic_store(&busyThreadStops, 1);
+                pthread_join(busyThread, NULL);
+            }
+            kit.stop(play);
+        }
+    }
+    if (failures > 0) {
+        fprintf(stderr, "%d of the children did not end cleanly\n", failures);
+        return 1;
+    }
+    printf("%d runs: every child ended cleanly\n", runs);
+    return 0;
+}
