@@ -524,7 +524,7 @@ int main(int argc, char** argv) {
     const char* name = args.name != NULL ? args.name : args.layers ? "wave" : "breathe";
     const EffectChoice* choice = FindEffect(name);
     if (choice == NULL) {
-        fprintf(stderr, "unknown effect '%s'; the effects are:\n", name);
+        fprintf(stderr, "%s: unknown effect '%s'; the effects are:\n", argv[0], name);
         ListEffects(stderr);
         return 2;
     }

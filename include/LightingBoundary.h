@@ -28,7 +28,17 @@
  *   from the grid, the rain drops fall down the grid's columns, and both
  *   move over the host's positions, so they look right on a host layout
  *   that puts each id in its grid cell.
- * - The spiral rainbow turns around the centre of LEDs 31 and 43. */
+ * - The spiral rainbow turns around the centre of LEDs 31 and 43.
+ *
+ * Running out of memory. An export that runs out of memory answers null or
+ * does nothing, and leaves its effect as it was. The C++ runtime keeps
+ * each thread's exception state in memory of its own, which, where the
+ * host does not link the C++ runtime itself (a C host loading the kit, a
+ * Python host), is made at the thread's first need: the kit makes it as
+ * each library loads (for the loading thread), when the player thread
+ * starts, and at each thread's every call into the kit. What remains is a
+ * host thread whose very first call into the kit, or a load of a library,
+ * finds memory already exhausted: the C library then ends the process. */
 #ifndef LIGHTING_BOUNDARY_H
 #define LIGHTING_BOUNDARY_H
 

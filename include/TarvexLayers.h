@@ -46,8 +46,20 @@
  * while the player's thread may still run; only after that does the system
  * end the thread. On both, a host whose callback uses such objects stops
  * every play and waits for the final frame before it exits: no callback
- * comes after that one. Calling exit while other host threads
- * are inside these exports is not safe: stop those threads first. */
+ * comes after that one. On Linux exit waits for a callback under way to
+ * return: a host that calls exit while it holds a lock its callback takes
+ * never exits, so it releases such locks first (or stops every play and
+ * waits for the final frame). Calling exit while other host threads
+ * are inside these exports is not safe: stop those threads first.
+ *
+ * Fork (Linux and other POSIX systems). A fork waits for the frames of a
+ * tick under way, so that the player's thread is never inside an effect
+ * library at a fork. A forked child has no player thread: its player is
+ * uninitialised and has none of the parent's plays. The child may end at
+ * any time, by returning from main, exit or _exit. It may call
+ * TarvexLayersInitialize and play effects like a fresh process, provided
+ * no other thread of the parent was inside the kit's exports at the fork:
+ * a lock such a thread held stays held in the child, as with any library. */
 #ifndef TARVEXLAYERS_H
 #define TARVEXLAYERS_H
 

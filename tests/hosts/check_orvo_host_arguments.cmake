@@ -38,7 +38,7 @@ check(STATUS 2 OUT "^$" ERR "unknown option '--bogus'" ARGS --list --bogus)
 check(STATUS 2 OUT "^$" ERR "unknown option '-x'" ARGS --help -x)
 check(STATUS 2 OUT "^$" ERR "one effect at a time" ARGS breathe rain)
 check(STATUS 2 OUT "^$" ERR "one effect at a time" ARGS --dump breathe rain --layers)
-check(STATUS 2 OUT "^$" ERR "unknown effect 'no-such-effect'.*breathe" ARGS no-such-effect)
+check(STATUS 2 OUT "^$" ERR "^[^\n]*orvo_host[^\n]*: unknown effect 'no-such-effect'.*breathe" ARGS no-such-effect)
 
 # The dump's header names its time column; the drawing is plain text.
 check(STATUS 0 OUT "^# time id r g b, time: the effect time of the frame in ms\n0 " ERR "^$" ARGS --dump rain)

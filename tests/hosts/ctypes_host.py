@@ -19,6 +19,9 @@ class Frame(ctypes.Structure):
 class EffectHandle(ctypes.Structure):
     _fields_ = [("effect", ctypes.c_void_p), ("getFrame", ctypes.c_void_p), ("freeFrame", ctypes.c_void_p)]
 
+if len(sys.argv) != 2:
+    print(__doc__.strip(), file=sys.stderr)
+    sys.exit(2)
 orvo = ctypes.CDLL(sys.argv[1])
 orvo.OrvoVaskCreateBreatheEffect.argtypes = [I32, ctypes.POINTER(I32), ctypes.POINTER(RgbColor)]
 orvo.OrvoVaskCreateBreatheEffect.restype = ctypes.POINTER(EffectHandle)
