@@ -8,7 +8,10 @@
 #                            [LINK <libraries>...] [DEF_FILE <file>]
 #                            SOURCES <files>...)
 #
-# DEF_FILE is a module-definition file, used on Windows only.
+# DEF_FILE is a module-definition file, used on Windows only; the ordinals
+# it fixes are also those of the installed one.
+
+set(LIGHTING_MODULE_DEFINITION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ModuleDefinition.cmake)
 
 # The effects fix the order of their double operations; a fused
 # multiply-add would change frames in the last bit. A usage requirement of
@@ -41,9 +44,22 @@ function(lighting_add_kit_library name)
   endif()
   if(MINGW)
     # The exports as a module-definition file, installed beside the import
-    # library, from which an MSVC host makes its own with lib /def:.
-    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/def)
-    target_link_options(${name} PRIVATE "LINKER:--output-def,${PROJECT_BINARY_DIR}/def/${name}.def")
+    # library, from which a host makes its own (lib /def:, llvm-dlltool,
+    # dlltool). The linker lists them; def/<name>.def is that list in the
+    # form each of those tools reads.
+    set(def_dir ${PROJECT_BINARY_DIR}/def)
+    file(MAKE_DIRECTORY ${def_dir}/linker)
+    target_link_options(${name} PRIVATE "LINKER:--output-def,${def_dir}/linker/${name}.def")
+    if(arg_DEF_FILE)
+      set(ordinals ON)
+    else()
+      set(ordinals OFF)
+    endif()
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${def_dir}/linker/${name}.def -DOUTPUT=${def_dir}/${name}.def
+              -DLIBRARY=$<TARGET_FILE_NAME:${name}> -DORDINALS=${ordinals}
+              -P ${LIGHTING_MODULE_DEFINITION_SCRIPT}
+      VERBATIM)
   endif()
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>

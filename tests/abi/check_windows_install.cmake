@@ -1,7 +1,10 @@
 # Installs the Windows build into a scratch prefix and checks that a host
 # finds what it links and ships: the DLLs, their MinGW import libraries,
-# the module-definition files an MSVC host makes its import libraries
-# from, and the headers.
+# the module-definition files a host without those makes its own import
+# libraries from, and the headers. Each module-definition file names its
+# DLL and lists exactly its exports (EXPORTS_DIR/<library>.exports), with
+# the ordinals of ORDINALS_<library> (name=number pairs split by commas).
+include(${CMAKE_CURRENT_LIST_DIR}/export_names.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -13,12 +16,25 @@ foreach(lib IN LISTS LIBRARIES)
       message(SEND_ERROR "${file} is not installed")
     endif()
   endforeach()
-  if(EXISTS ${WORK_DIR}/lib/${lib}.def)
-    file(READ ${WORK_DIR}/lib/${lib}.def def)
-    if(NOT def MATCHES "EXPORTS\n[ \t]+${lib}")
-      message(SEND_ERROR "lib/${lib}.def names none of the ${lib} exports")
-    endif()
+  if(NOT EXISTS ${WORK_DIR}/lib/${lib}.def)
+    continue()
   endif()
+  # Only what every tool reads: no image base, no comments.
+  file(STRINGS ${WORK_DIR}/lib/${lib}.def lines)
+  list(POP_FRONT lines library_line exports_line)
+  if(NOT library_line STREQUAL "LIBRARY \"${lib}.dll\"" OR NOT exports_line STREQUAL "EXPORTS")
+    message(FATAL_ERROR "lib/${lib}.def begins with '${library_line}', '${exports_line}'")
+  endif()
+  set(names)
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^    ([A-Za-z_][A-Za-z0-9_]*)( @([0-9]+))?$")
+      message(FATAL_ERROR "lib/${lib}.def has the line '${line}'")
+    endif()
+    list(APPEND names ${CMAKE_MATCH_1})
+    set(ordinal_of_${CMAKE_MATCH_1} ${CMAKE_MATCH_3})
+  endforeach()
+  lighting_require_export_names(lib/${lib}.def "${names}" ${EXPORTS_DIR}/${lib}.exports)
+  lighting_require_ordinals(lib/${lib}.def "${ORDINALS_${lib}}")
 endforeach()
 foreach(file include/LightingBoundary.h include/LightingKitVersion.h)
   if(NOT EXISTS ${WORK_DIR}/${file})
