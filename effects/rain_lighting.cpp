@@ -18,8 +18,9 @@ std::vector<int32_t> GetCommonLeds(const std::set<int32_t>& column, std::span<co
     return common;
 }
 
-std::unique_ptr<Lighting> WrapDropWave(std::unique_ptr<WaveLighting> wave, const RecolorCallback& recolor,
-                                       const TwoColorParameters& colors) {
+std::unique_ptr<RandomColorLightingWrapper> WrapDropWave(std::unique_ptr<WaveLighting> wave,
+                                                         const RecolorCallback& recolor,
+                                                         const TwoColorParameters& colors) {
     const int32_t duration = wave->GetDuration();
     auto drop = std::make_unique<RandomColorLightingWrapper>(std::move(wave));
     if (colors.flag == 0) {
@@ -49,7 +50,7 @@ void RainLighting::SetLedPositions(const LedPositions* positions) {
         RebuildDrops();
         return;
     }
-    for (const std::unique_ptr<Lighting>& drop : drops_) {
+    for (const std::unique_ptr<RandomColorLightingWrapper>& drop : drops_) {
         drop->SetLedPositions(positions);
     }
 }
@@ -94,9 +95,9 @@ void RainLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
     // every drop's records without growing on the way, and each drop
     // writes its own straight into the frame.
     out.Reserve(out.Size() + Leds().size());
-    for (const std::unique_ptr<Lighting>& drop : drops_) {
-        drop->AppendFrame(timeMs, out);
-    }
+    // A drop whose frame fails takes its own back, and those before it are
+    // taken back too.
+    AppendWrapperFrames(drops_, [&](RandomColorLightingWrapper& drop) { drop.AppendFrame(timeMs, out); });
 }
 
 }  // namespace lighting

@@ -7,6 +7,7 @@
 #include "LightingBoundary.h"
 #include "core/lighting.h"
 #include "effects/effect_speed.h"
+#include "effects/random_color_lighting_wrapper.h"
 
 namespace lighting {
 
@@ -33,7 +34,7 @@ private:
     EffectSpeed speed_ = EffectSpeed::Slow;
     TwoColorParameters colors_{};
     // One per grid column, in ascending column order.
-    std::vector<std::unique_ptr<Lighting>> drops_;
+    std::vector<std::unique_ptr<RandomColorLightingWrapper>> drops_;
 };
 
 }  // namespace lighting

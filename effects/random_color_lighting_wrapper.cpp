@@ -69,9 +69,29 @@ void RandomColorLightingWrapper::RecolorIfChanged() {
 }
 
 void RandomColorLightingWrapper::AppendFrame(int32_t timeMs, FrameRecords& out) {
-    UpdateColors(timeMs);
-    RecolorIfChanged();
-    inner_->AppendFrame(timeMs, out);
+    frameStart_ = FrameStart{lastA_, lastB_, periodStartMs_, colorA_ ? colorA_->GetRgb() : RgbColor{0, 0, 0},
+                             colorB_ ? colorB_->GetRgb() : RgbColor{0, 0, 0}};
+    try {
+        UpdateColors(timeMs);
+        RecolorIfChanged();
+        inner_->AppendFrame(timeMs, out);
+    } catch (...) {
+        UndoLastFrame();
+        throw;
+    }
+}
+
+void RandomColorLightingWrapper::UndoLastFrame() noexcept {
+    lastA_ = frameStart_.lastA;
+    lastB_ = frameStart_.lastB;
+    periodStartMs_ = frameStart_.periodStartMs;
+    if (colorA_) {
+        colorA_->SetRgb(frameStart_.sharedA);
+    }
+    if (colorB_) {
+        colorB_->SetRgb(frameStart_.sharedB);
+    }
+    recolored_ = false;
 }
 
 }  // namespace lighting

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "LightingBoundary.h"
@@ -41,7 +43,22 @@ public:
     void SetPeriod(int32_t ms) { periodMs_ = ms; }
     void SetRecolorCallback(const RecolorCallback& callback);
 
+    // Takes back the last frame, which a frame that fails does itself: the
+    // timing and the shared colours go back to what that frame found. The
+    // recolouring is forgotten, so the next frame writes the keyframes
+    // again from the colours put back, as it would have found them.
+    void UndoLastFrame() noexcept;
+
 private:
+    // What a frame finds, for UndoLastFrame.
+    struct FrameStart {
+        RgbColor lastA;
+        RgbColor lastB;
+        int32_t periodStartMs;
+        RgbColor sharedA;
+        RgbColor sharedB;
+    };
+
     bool IsPeriodElapsed(int32_t timeMs) const;
     void UpdateColors(int32_t timeMs);
     void RecolorIfChanged();
@@ -60,6 +77,30 @@ private:
     bool recolored_ = false;
     RgbColor recoloredA_{0, 0, 0};
     RgbColor recoloredB_{0, 0, 0};
+    FrameStart frameStart_{};
 };
+
+// Frames of several wrappers as one: frame(wrapper) runs for each of
+// wrappers in turn, null ones skipped. If one fails, the wrappers before it
+// undo their frames, the latest first, so that colours they share go back
+// to what the first one found; then the failure propagates.
+template <class Wrappers, class Frame>
+void AppendWrapperFrames(const Wrappers& wrappers, Frame&& frame) {
+    std::size_t done = 0;
+    try {
+        for (; done < std::size(wrappers); ++done) {
+            if (wrappers[done]) {
+                frame(*wrappers[done]);
+            }
+        }
+    } catch (...) {
+        while (done-- > 0) {
+            if (wrappers[done]) {
+                wrappers[done]->UndoLastFrame();
+            }
+        }
+        throw;
+    }
+}
 
 }  // namespace lighting

@@ -137,16 +137,16 @@ void VisorLighting::CreateSubWaves(const RowGroups& groups) {
 
     for (std::size_t i = 0; i < subWaves_.size(); ++i) {
         const auto count = static_cast<int32_t>(groups[i].size());
-        for (const std::shared_ptr<Lighting>& subWave : {subWaves_[i].first, subWaves_[i].second}) {
+        for (const auto& subWave : {subWaves_[i].first, subWaves_[i].second}) {
             subWave->SetLeds(count, groups[i].data());
             subWave->SetLedPositions(Positions());
         }
     }
 }
 
-std::shared_ptr<Lighting> VisorLighting::WrapSubWave(std::unique_ptr<WaveLighting> subWave,
-                                                     const std::shared_ptr<Color>& a,
-                                                     const std::shared_ptr<Color>& b) const {
+std::shared_ptr<RandomColorLightingWrapper> VisorLighting::WrapSubWave(std::unique_ptr<WaveLighting> subWave,
+                                                                       const std::shared_ptr<Color>& a,
+                                                                       const std::shared_ptr<Color>& b) const {
     const int32_t duration = subWave->GetDuration();
     auto wrapper = std::make_shared<RandomColorLightingWrapper>(std::move(subWave));
     wrapper->SetColors(a, b);
@@ -178,16 +178,15 @@ void VisorLighting::AppendFrame(int32_t timeMs, FrameRecords& out) {
         frame[i] = LedColor{ledIds_[i], 0, 0, 0};
     }
     // Edge group first, then middle; in each, the 180-degree sub-wave wins
-    // where both light an LED.
-    for (const SubWavePair& pair : subWaves_) {
-        for (const std::shared_ptr<Lighting>& subWave : {pair.first, pair.second}) {
-            if (subWave) {
-                subWaveRecords_.Clear();
-                subWave->AppendFrame(timeMs, subWaveRecords_);
-                MergeLitRecords(frame);
-            }
-        }
-    }
+    // where both light an LED. All four share their colours, so a frame
+    // that fails part way takes back the sub-waves' frames before it.
+    const std::array<RandomColorLightingWrapper*, 4> subWaves = {subWaves_[0].first.get(), subWaves_[0].second.get(),
+                                                                 subWaves_[1].first.get(), subWaves_[1].second.get()};
+    AppendWrapperFrames(subWaves, [&](RandomColorLightingWrapper& subWave) {
+        subWaveRecords_.Clear();
+        subWave.AppendFrame(timeMs, subWaveRecords_);
+        MergeLitRecords(frame);
+    });
 }
 
 }  // namespace lighting

@@ -11,6 +11,7 @@
 #include "core/color.h"
 #include "core/lighting.h"
 #include "effects/effect_speed.h"
+#include "effects/random_color_lighting_wrapper.h"
 #include "effects/wave_lighting.h"
 
 namespace lighting {
@@ -35,12 +36,14 @@ public:
 private:
     // [0] the edge group, [1] the middle group.
     using RowGroups = std::array<std::vector<int32_t>, 2>;
-    using SubWavePair = std::pair<std::shared_ptr<Lighting>, std::shared_ptr<Lighting>>;
+    using SubWavePair =
+        std::pair<std::shared_ptr<RandomColorLightingWrapper>, std::shared_ptr<RandomColorLightingWrapper>>;
 
     void RebuildLayout();
     void CreateSubWaves(const RowGroups& groups);
-    std::shared_ptr<Lighting> WrapSubWave(std::unique_ptr<WaveLighting> subWave, const std::shared_ptr<Color>& a,
-                                          const std::shared_ptr<Color>& b) const;
+    std::shared_ptr<RandomColorLightingWrapper> WrapSubWave(std::unique_ptr<WaveLighting> subWave,
+                                                            const std::shared_ptr<Color>& a,
+                                                            const std::shared_ptr<Color>& b) const;
     // Copies the colour of every lit record of the sub-wave into the frame
     // entry of its LED.
     void MergeLitRecords(std::span<LedColor> frame) const;
