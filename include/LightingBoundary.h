@@ -31,7 +31,8 @@
  * - The spiral rainbow turns around the centre of LEDs 31 and 43.
  *
  * Running out of memory. An export that runs out of memory answers null or
- * does nothing, and leaves its effect as it was. The C++ runtime keeps
+ * does nothing, and leaves its effect as it was (a random colour drawn for
+ * it may stay drawn from the shared sequence). The C++ runtime keeps
  * each thread's exception state in memory of its own, which, where the
  * host does not link the C++ runtime itself (a C host loading the kit, a
  * Python host), is made at the thread's first need: the kit makes it as
