@@ -21,39 +21,18 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "lit_frames.h"
 #include "loaded_library.h"
 
 /* Large enough that a frame takes long: the exit lands inside a tick. A
  * bound on the wait for the first frame, not a timing check. */
 enum { kLedCount = 300000, kFrameWaitSeconds = 60, kDefaultRuns = 8 };
 
-static pthread_mutex_t frameMutex = PTHREAD_MUTEX_INITIALIZER;
-static pthread_cond_t frameArrived = PTHREAD_COND_INITIALIZER;
-static int litFrameSeen;
-
 static void LIGHTING_CALL ReceiveColors(int32_t count, const LedColor* records, SetColorsCompletion completion,
                                         void* context) {
     (void)completion;
     (void)context;
-    if (count > 0 && (records[0].r != 0 || records[0].g != 0 || records[0].b != 0)) {
-        pthread_mutex_lock(&frameMutex);
-        litFrameSeen = 1;
-        pthread_mutex_unlock(&frameMutex);
-        pthread_cond_broadcast(&frameArrived);
-    }
-}
-
-static int WaitForLitFrame(void) {
-    struct timespec deadline;
-    clock_gettime(CLOCK_REALTIME, &deadline);
-    deadline.tv_sec += kFrameWaitSeconds;
-    pthread_mutex_lock(&frameMutex);
-    int timedOut = 0;
-    while (!timedOut && !litFrameSeen) {
-        timedOut = pthread_cond_timedwait(&frameArrived, &frameMutex, &deadline) != 0;
-    }
-    pthread_mutex_unlock(&frameMutex);
-    return !timedOut;
+    CountLitFrame(count, records);
 }
 
 /* One run, in the child: ends the process by returning from main's path. */
@@ -86,7 +65,7 @@ static void PlayThenExit(const char* layersPath, const char* effectPath) {
     if (LOOKUP(layers, TarvexLayersPlayEffect)(gradient, 0) == NULL) {
         _exit(13);
     }
-    if (!WaitForLitFrame()) {
+    if (!WaitForLitFrame(kFrameWaitSeconds)) {
         _exit(14);
     }
     exit(0);

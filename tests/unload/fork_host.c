@@ -25,6 +25,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "lit_frames.h"
 #include "loaded_library.h"
 
 enum { kLedCount = 64, kChildSeconds = 20, kFrameWaitSeconds = 20, kDefaultRuns = 4 };
@@ -50,35 +51,11 @@ static int32_t ids[kLedCount];
 static LedPosition cells[kLedCount];
 static LedPositions layout = {kLedCount, cells};
 
-static pthread_mutex_t frameMutex = PTHREAD_MUTEX_INITIALIZER;
-static pthread_cond_t frameArrived = PTHREAD_COND_INITIALIZER;
-static int litFrames;
-
 static void LIGHTING_CALL ReceiveColors(int32_t count, const LedColor* records, SetColorsCompletion completion,
                                         void* context) {
     (void)completion;
     (void)context;
-    if (count > 0 && (records[0].r != 0 || records[0].g != 0 || records[0].b != 0)) {
-        pthread_mutex_lock(&frameMutex);
-        ++litFrames;
-        pthread_mutex_unlock(&frameMutex);
-        pthread_cond_broadcast(&frameArrived);
-    }
-}
-
-/* Whether a lit frame arrives after this call. */
-static int WaitForLitFrame(void) {
-    struct timespec deadline;
-    clock_gettime(CLOCK_REALTIME, &deadline);
-    deadline.tv_sec += kFrameWaitSeconds;
-    pthread_mutex_lock(&frameMutex);
-    const int seen = litFrames;
-    int timedOut = 0;
-    while (!timedOut && litFrames == seen) {
-        timedOut = pthread_cond_timedwait(&frameArrived, &frameMutex, &deadline) != 0;
-    }
-    pthread_mutex_unlock(&frameMutex);
-    return !timedOut;
+    CountLitFrame(count, records);
 }
 
 static EffectHandle* CreateEffect(void) {
@@ -110,17 +87,14 @@ static int EndChild(ChildEnd end) {
     case kCallExit: exit(0);
     case kCallUnderscoreExit: _exit(0);
     case kPlayThenExit: {
-        /* The parent's player thread may have held the host's own lock
-         * in its callback at the fork. */
-        pthread_mutex_init(&frameMutex, NULL);
-        pthread_cond_init(&frameArrived, NULL);
+        ResetLitFramesInChild();
         /* A fresh player of the child's own, with an effect of its own. */
         kit.initialize(&ReceiveColors);
         EffectHandle* effect = CreateEffect();
         if (effect == NULL || kit.play(effect, 1) == NULL) {
             return 21;
         }
-        return WaitForLitFrame() ? 0 : 22;
+        return WaitForLitFrame(kFrameWaitSeconds) ? 0 : 22;
     }
     }
     return 23;
@@ -209,7 +183,7 @@ int main(int argc, char** argv) {
             pthread_t busyThread;
             if (state != kIdle) {
                 play = kit.play(effect, 0);
-                if (play == NULL || !WaitForLitFrame()) {
+                if (play == NULL || !WaitForLitFrame(kFrameWaitSeconds)) {
                     fprintf(stderr, "the parent's play gave no frame\n");
                     return 1;
                 }

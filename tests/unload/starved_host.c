@@ -20,13 +20,13 @@
 #include <TarvexVask.h>
 
 #include <errno.h>
-#include <pthread.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
+#include "lit_frames.h"
 #include "loaded_library.h"
 
 /* The C library's own allocator, under the replacement. */
@@ -106,35 +106,11 @@ static LedPosition cells[kLedCount];
 static LedPositions layout = {kLedCount, cells};
 static LedPositions otherLayout = {kLedCount / 2, cells};
 
-static pthread_mutex_t framesMutex = PTHREAD_MUTEX_INITIALIZER;
-static pthread_cond_t frameArrived = PTHREAD_COND_INITIALIZER;
-static long frames;
-
-static void LIGHTING_CALL CountFrames(int32_t count, const LedColor* records, SetColorsCompletion completion,
-                                      void* context) {
-    (void)count;
-    (void)records;
+static void LIGHTING_CALL ReceiveColors(int32_t count, const LedColor* records, SetColorsCompletion completion,
+                                        void* context) {
     (void)completion;
     (void)context;
-    pthread_mutex_lock(&framesMutex);
-    ++frames;
-    pthread_mutex_unlock(&framesMutex);
-    pthread_cond_broadcast(&frameArrived);
-}
-
-/* Whether the player sends another frame within kFrameWaitSeconds. */
-static int AnotherFrameArrives(void) {
-    struct timespec deadline;
-    clock_gettime(CLOCK_REALTIME, &deadline);
-    deadline.tv_sec += kFrameWaitSeconds;
-    pthread_mutex_lock(&framesMutex);
-    const long seen = frames;
-    int timedOut = 0;
-    while (!timedOut && frames == seen) {
-        timedOut = pthread_cond_timedwait(&frameArrived, &framesMutex, &deadline) != 0;
-    }
-    pthread_mutex_unlock(&framesMutex);
-    return !timedOut;
+    CountLitFrame(count, records);
 }
 
 static int failures;
@@ -190,7 +166,7 @@ static void CheckPlayerUnderRandomFailures(void* layers, void* orvo, EffectHandl
     /* The thread is still there and plays what comes next. */
     TarvexLayersPlay* after = LOOKUP(layers, TarvexLayersPlayEffect)(breathe, 0);
     Expect(after != NULL, "no play once memory came back");
-    Expect(AnotherFrameArrives(), "no frame once memory came back");
+    Expect(WaitForLitFrame(kFrameWaitSeconds), "no frame once memory came back");
     LOOKUP(layers, TarvexLayersStopEffect)(after);
 }
 
@@ -208,7 +184,7 @@ int main(int argc, char** argv) {
     }
     LOOKUP(orvo, OrvoVaskSetLedPositions)(&layout);
     LOOKUP(tarvex, TarvexVaskSetLedPositions)(&layout);
-    LOOKUP(layers, TarvexLayersInitialize)(&CountFrames);
+    LOOKUP(layers, TarvexLayersInitialize)(&ReceiveColors);
     TwoColorParameters colors = {1, {255, 0, 0}, {0, 255, 0}};
     EffectHandle* wave = LOOKUP(orvo, OrvoVaskCreateColorWaveEffect)(kLedCount, ids, 1, 0, colors);
     if (wave == NULL) {
