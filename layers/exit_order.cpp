@@ -32,21 +32,19 @@ char registrationKey;
 // process has exited.
 std::mutex armMutex;
 unsigned long long loadsWhenArmed = 0;
+// Null while no registration stands, also while the last one is taken
+// back, which runs it.
 void (*armedStop)() = nullptr;
-// Set while the last registration is taken back, which runs it.
-bool withdrawing = false;
 
 void RunArmedStop(void* /*unused*/) {
-    if (!withdrawing && armedStop != nullptr) {
+    if (armedStop != nullptr) {
         armedStop();
     }
 }
 
 void Withdraw() noexcept {
-    withdrawing = true;
-    __cxxabiv1::__cxa_finalize(&registrationKey);
-    withdrawing = false;
     armedStop = nullptr;
+    __cxxabiv1::__cxa_finalize(&registrationKey);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/random_color.h"
 #include "support/failing_allocator.h"
 #include "support/frame_capture.h"
+#include "support/grid_layout.h"
 
 namespace lighting {
 namespace {
@@ -95,25 +96,10 @@ private:
 // One frame as the host saw it; nothing for a null frame.
 using Seen = std::optional<std::vector<LedColor>>;
 
-Seen Copy(const EffectHandle& handle, Frame* frame) {
-    if (frame == nullptr) {
-        return std::nullopt;
-    }
-    std::vector<LedColor> records(frame->records, frame->records + frame->count);
-    handle.freeFrame(frame);
-    return records;
-}
-
 // The grid's LEDs as 10 x 10 cells 30 apart: wide enough along x for all
 // three waves of a colour wave to show at once.
 const LedPositions& Layout() {
-    static const std::vector<LedPosition> records = [] {
-        std::vector<LedPosition> result;
-        for (const auto& [id, cell] : GetLedGrid()) {
-            result.push_back(LedPosition{id, 30.0 * cell.row, 30.0 * cell.column, 10.0, 10.0});
-        }
-        return result;
-    }();
+    static const std::vector<LedPosition> records = test_support::GridCells(30.0);
     static const LedPositions block{static_cast<int32_t>(records.size()), records.data()};
     return block;
 }
@@ -176,13 +162,12 @@ Outcome RunCase(const FailedFrameCase& c, AtFailure atFailure, int64_t failing =
             if (frame != nullptr) {
                 streams.Leave(stream);
             }
-            outcome.frameAtFailure = Copy(*effect, frame);
+            outcome.frameAtFailure = test_support::TakeRecords(effect, frame);
             continue;
         }
         streams.Enter(stream);
-        Frame* frame = effect->getFrame(effect->effect, t);
+        Seen seen = test_support::TakeFrame(effect, t);
         streams.Leave(stream);
-        Seen seen = Copy(*effect, frame);
         if (t > c.failAtMs) {
             outcome.later.push_back(std::move(seen));
         }

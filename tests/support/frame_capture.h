@@ -11,16 +11,21 @@
 
 namespace lighting::test_support {
 
-// The records of one frame pulled through the handle, whose library
-// releases the frame again; nothing when the library answers null.
-inline std::optional<std::vector<LedColor>> TakeFrame(const EffectHandle* handle, int32_t timeMs) {
-    Frame* frame = handle->getFrame(handle->effect, timeMs);
+// The records of a frame of the handle's library, which releases the frame
+// again; nothing for a null frame.
+inline std::optional<std::vector<LedColor>> TakeRecords(const EffectHandle* handle, Frame* frame) {
     if (frame == nullptr) {
         return std::nullopt;
     }
     std::vector<LedColor> records(frame->records, frame->records + frame->count);
     handle->freeFrame(frame);
     return records;
+}
+
+// The records of one frame pulled through the handle; nothing when the
+// library answers null.
+inline std::optional<std::vector<LedColor>> TakeFrame(const EffectHandle* handle, int32_t timeMs) {
+    return TakeRecords(handle, handle->getFrame(handle->effect, timeMs));
 }
 
 // Every id in the same colour, in the order given.

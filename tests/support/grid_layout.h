@@ -9,17 +9,19 @@
 
 namespace lighting::test_support {
 
-// Every LED of the grid as a 10 x 10 square at (10 column, 10 row): the
-// device's matrix drawn as the host would. Static, since effects keep the
-// block's address.
+// Every LED of the grid as a 10 x 10 square at (pitch column, pitch row).
+inline std::vector<LedPosition> GridCells(double pitch) {
+    std::vector<LedPosition> result;
+    for (const auto& [id, cell] : GetLedGrid()) {
+        result.push_back(LedPosition{id, pitch * cell.row, pitch * cell.column, 10.0, 10.0});
+    }
+    return result;
+}
+
+// The grid's cells side by side: the device's matrix drawn as the host
+// would. Static, since effects keep the block's address.
 inline const LedPositions& GridLayout() {
-    static const std::vector<LedPosition> records = [] {
-        std::vector<LedPosition> result;
-        for (const auto& [id, cell] : GetLedGrid()) {
-            result.push_back(LedPosition{id, 10.0 * cell.row, 10.0 * cell.column, 10.0, 10.0});
-        }
-        return result;
-    }();
+    static const std::vector<LedPosition> records = GridCells(10.0);
     static const LedPositions block{static_cast<int32_t>(records.size()), records.data()};
     return block;
 }

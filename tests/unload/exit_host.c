@@ -14,19 +14,18 @@
 #include <TarvexLayers.h>
 #include <TarvexVask.h>
 
-#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "child_process.h"
 #include "lit_frames.h"
 #include "loaded_library.h"
 
 /* Large enough that a frame takes long: the exit lands inside a tick. A
  * bound on the wait for the first frame, not a timing check. */
-enum { kLedCount = 300000, kFrameWaitSeconds = 60, kDefaultRuns = 8 };
+enum { kLedCount = 300000, kFrameWaitSeconds = 60, kChildSeconds = 120, kDefaultRuns = 8 };
 
 static void LIGHTING_CALL ReceiveColors(int32_t count, const LedColor* records, SetColorsCompletion completion,
                                         void* context) {
@@ -78,26 +77,16 @@ int main(int argc, char** argv) {
     }
     const int runs = argc == 4 ? atoi(argv[3]) : kDefaultRuns;
     for (int run = 0; run < runs; ++run) {
-        fflush(NULL);
-        const pid_t child = fork();
+        const pid_t child = StartChild();
         if (child < 0) {
-            perror("fork");
             return 1;
         }
         if (child == 0) {
             PlayThenExit(argv[1], argv[2]);
         }
-        int status = 0;
-        if (waitpid(child, &status, 0) != child) {
-            perror("waitpid");
-            return 1;
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            if (WIFSIGNALED(status)) {
-                fprintf(stderr, "run %d of %d: killed by signal %d\n", run + 1, runs, WTERMSIG(status));
-            } else {
-                fprintf(stderr, "run %d of %d: exit code %d\n", run + 1, runs, WEXITSTATUS(status));
-            }
+        char what[64];
+        snprintf(what, sizeof what, "run %d of %d", run + 1, runs);
+        if (!ChildEndedCleanly(child, kChildSeconds, what)) {
             return 1;
         }
     }

@@ -17,14 +17,13 @@
 #include <TarvexLayers.h>
 
 #include <pthread.h>
-#include <signal.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "child_process.h"
 #include "lit_frames.h"
 #include "loaded_library.h"
 
@@ -100,24 +99,6 @@ static int EndChild(ChildEnd end) {
     return 23;
 }
 
-/* Waits for child, killing it once it has had kChildSeconds; its status. */
-static int WaitForChild(pid_t child, int* status) {
-    for (long waited = 0; waited < kChildSeconds * 1000L; waited += 10) {
-        const pid_t ended = waitpid(child, status, WNOHANG);
-        if (ended == child) {
-            return 1;
-        }
-        if (ended < 0) {
-            perror("waitpid");
-            return 0;
-        }
-        SleepMicroseconds(10000);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, status, 0);
-    return 0;
-}
-
 /* -1 in the child, which is to return the code in *childCode from main; 0
  * for a child that ended cleanly; 1 otherwise. */
 static int ForkAndEnd(ParentState state, ChildEnd end, int* childCode) {
@@ -125,29 +106,17 @@ static int ForkAndEnd(ParentState state, ChildEnd end, int* childCode) {
         /* Anywhere in a tick, or between two. */
         SleepMicroseconds(rand() % 40000);
     }
-    fflush(NULL);
-    const pid_t child = fork();
+    const pid_t child = StartChild();
     if (child < 0) {
-        perror("fork");
         return 1;
     }
     if (child == 0) {
         *childCode = EndChild(end);
         return -1;
     }
-    int status = 0;
-    if (!WaitForChild(child, &status)) {
-        fprintf(stderr, "parent %s, child %s: still running after %d s\n", kParentStateNames[state],
-                kChildEndNames[end], kChildSeconds);
-        return 1;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        fprintf(stderr, "parent %s, child %s: %s %d\n", kParentStateNames[state], kChildEndNames[end],
-                WIFSIGNALED(status) ? "killed by signal" : "exit code",
-                WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
-        return 1;
-    }
-    return 0;
+    char what[160];
+    snprintf(what, sizeof what, "parent %s, child %s", kParentStateNames[state], kChildEndNames[end]);
+    return ChildEndedCleanly(child, kChildSeconds, what) ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
