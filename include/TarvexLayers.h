@@ -59,7 +59,14 @@
  * any time, by returning from main, exit or _exit. It may call
  * TarvexLayersInitialize and play effects like a fresh process, provided
  * no other thread of the parent was inside the kit's exports at the fork:
- * a lock such a thread held stays held in the child, as with any library. */
+ * a lock such a thread held stays held in the child, as with any library.
+ *
+ * A child forked inside the callback goes on there, on its copy of the
+ * player's thread. It may end there (exit, _exit), or initialise and play
+ * like a fresh process: its own player's thread then calls the callback it
+ * gave. When the callback returns, that copy ends without touching the
+ * player, and a child with no other thread left ends with status 0, as a
+ * process does when its last thread ends. */
 #ifndef TARVEXLAYERS_H
 #define TARVEXLAYERS_H
 

@@ -41,16 +41,17 @@ void Player::Stop(const LayerEntry* entry) {
     stopsPending_ = true;
 }
 
-void Player::RunPlayerTick() noexcept {
+bool Player::RunPlayerTick() noexcept {
     try {
         RemoveStoppedEffects();
         const bool playing = ComposeLayers();
         if (playing || finalFramePending_) {
-            SendFrame();
+            return SendFrame();
         }
     } catch (...) {
         // The next tick starts afresh; a pending final frame stays pending.
     }
+    return true;
 }
 
 bool Player::ClaimTicking() {
@@ -88,6 +89,7 @@ void Player::ForgetAfterFork() noexcept {
     stopsPending_ = false;
     finalFramePending_ = false;
     ticking_ = false;
+    forks_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Player::RemoveStoppedEffects() {
@@ -129,17 +131,24 @@ void Player::ComposeEntry(const LayerEntry& entry) {
     }
 }
 
-void Player::SendFrame() {
+bool Player::SendFrame() {
     std::vector<LedColor> records;
     records.reserve(accumulators_.size());
     for (const auto& [ledId, accumulator] : accumulators_) {
         records.push_back(accumulator.ComputeAverage());
     }
+    const uint32_t forks = forks_.load(std::memory_order_relaxed);
     // Without the lock: the handler may call the exports. The records are
     // freed when it returns.
     handler_(static_cast<int32_t>(records.size()), records.empty() ? nullptr : records.data(), &NoOpCompletion,
              nullptr);
+    if (forks_.load(std::memory_order_relaxed) != forks) {
+        // A child's copy of this thread, which the child's own player
+        // thread may be ticking beside by now.
+        return false;
+    }
     finalFramePending_ = false;
+    return true;
 }
 
 }  // namespace lighting::layers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -42,7 +43,11 @@ public:
     // Removes the stopped plays, composes a frame from the others and sends
     // it while anything plays, and once more after the last play went.
     // Lack of memory or a failed lock skips the rest of the tick.
-    void RunPlayerTick() noexcept;
+    //
+    // False when the handler forked the process and this is the child's
+    // copy of the ticking thread (POSIX): the player is the child's now,
+    // and that thread must end without touching it again.
+    bool RunPlayerTick() noexcept;
 
     // For a thread that ticks only while the player has work (Windows):
     // true when no thread was ticking, and the caller is now to start one.
@@ -72,7 +77,8 @@ private:
     // Whether anything still plays.
     bool ComposeLayers();
     void ComposeEntry(const LayerEntry& entry);
-    void SendFrame();
+    // False in a child forked by the handler, as RunPlayerTick.
+    bool SendFrame();
 
     std::function<int64_t()> clock_;
     SetColorsCallback handler_;
@@ -84,6 +90,10 @@ private:
     bool stopsPending_ = false;
     bool finalFramePending_ = false;
     bool ticking_ = false;
+    // Forks that this process descends from, counted in each child as it
+    // starts: a handler that returns to a different count forked. Written
+    // only where the child has no other thread.
+    std::atomic<uint32_t> forks_{0};
 };
 
 }  // namespace lighting::layers

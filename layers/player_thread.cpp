@@ -6,7 +6,7 @@
 
 namespace lighting::layers {
 
-std::unique_ptr<PlayerThread> PlayerThread::Start(std::function<void()> tick) noexcept {
+std::unique_ptr<PlayerThread> PlayerThread::Start(std::function<bool()> tick) noexcept {
     try {
         return std::make_unique<PlayerThread>(std::move(tick));
     } catch (...) {
@@ -14,7 +14,7 @@ std::unique_ptr<PlayerThread> PlayerThread::Start(std::function<void()> tick) no
     }
 }
 
-PlayerThread::PlayerThread(std::function<void()> tick) : tick_(std::move(tick)), thread_([this] { Run(); }) {
+PlayerThread::PlayerThread(std::function<bool()> tick) : tick_(std::move(tick)), thread_([this] { Run(); }) {
     std::unique_lock<std::mutex> lock(mutex_);
     wakeUp_.wait(lock, [this] { return started_; });
 }
@@ -43,7 +43,9 @@ void PlayerThread::Run() {
     wakeUp_.notify_all();
     while (!stopRequested_) {
         lock.unlock();
-        tick_();
+        if (!tick_()) {
+            return;
+        }
         const TickSchedule::TimePoint next = schedule.Next(std::chrono::steady_clock::now());
         lock.lock();
         wakeUp_.wait_until(lock, next, [this] { return stopRequested_; });

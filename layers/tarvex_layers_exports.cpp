@@ -33,7 +33,8 @@ std::atomic<bool> initialised{false};
 // LoadLibrary gives a fresh player. At exit the system ends the thread
 // before any library is let go.
 bool TickWhileBusy() {
-    player.RunPlayerTick();
+    // Windows has no fork, so the tick always lets the thread go on.
+    static_cast<void>(player.RunPlayerTick());
     return !player.EndTickingIfIdle();
 }
 
@@ -118,7 +119,7 @@ bool StartPlayer() {
     if (!forksHandled || !StopAtExitBeforeLoadedLibraries(&StopPlayerThreadAtExit)) {
         return false;
     }
-    PlayerThread* thread = PlayerThread::Start([] { player.RunPlayerTick(); }).release();
+    PlayerThread* thread = PlayerThread::Start([] { return player.RunPlayerTick(); }).release();
     playerThread.store(thread, std::memory_order_release);
     return thread != nullptr;
 }

@@ -49,9 +49,46 @@ private:
 
 TEST(PlayerThreadTest, TicksAgainAndAgain) {
     TickCounter counter;
-    const auto thread = PlayerThread::Start([&] { counter.Count(); });
+    const auto thread = PlayerThread::Start([&] {
+        counter.Count();
+        return true;
+    });
     ASSERT_NE(thread, nullptr);
     EXPECT_TRUE(counter.WaitForTicks(3));
+}
+
+// Signals as the thread that made it ends.
+class ThreadEnd {
+public:
+    ~ThreadEnd() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ended = true;
+        }
+        changed.notify_all();
+    }
+    static bool WaitForEnd() {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, kPatience, [] { return ended; });
+    }
+
+private:
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline bool ended = false;
+};
+
+// What a forked child's copy of the thread relies on to end.
+TEST(PlayerThreadTest, ATickThatReturnsFalseEndsTheThreadAtOnce) {
+    std::atomic<int> ticks{0};
+    auto thread = PlayerThread::Start([&] {
+        thread_local ThreadEnd end;
+        return ++ticks < 3;
+    });
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(ThreadEnd::WaitForEnd());
+    EXPECT_EQ(ticks.load(), 3);
+    thread.reset();
 }
 
 TEST(PlayerThreadTest, DestructionWaitsForTheTickUnderWay) {
@@ -63,12 +100,13 @@ TEST(PlayerThreadTest, DestructionWaitsForTheTickUnderWay) {
     auto thread = PlayerThread::Start([&] {
         std::unique_lock<std::mutex> lock(mutex);
         if (tickFinished) {
-            return;
+            return true;
         }
         inTick = true;
         changed.notify_all();
         changed.wait(lock, [&] { return destroying; });
         tickFinished = true;
+        return true;
     });
     ASSERT_NE(thread, nullptr);
     {
@@ -95,8 +133,9 @@ protected:
     void SetUp() override {
         threadLog->Clear();
         thread = PlayerThread::Start([this] {
-            player.RunPlayerTick();
+            const bool goOn = player.RunPlayerTick();
             counter.Count();
+            return goOn;
         });
         ASSERT_NE(thread, nullptr);
     }
