@@ -107,7 +107,7 @@ static void LIGHTING_CALL ReceiveColorsInChild(int32_t count, const LedColor* re
         _exit(24);
     }
     static int lit;
-    if (count > 0 && (records[0].r != 0 || records[0].g != 0 || records[0].b != 0) && ++lit == kChildFrames) {
+    if (IsLitFrame(count, records) && ++lit == kChildFrames) {
         exit(0);
     }
 }

@@ -13,9 +13,13 @@ static pthread_mutex_t litFramesMutex = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t litFrameArrived = PTHREAD_COND_INITIALIZER;
 static long litFrames;
 
+static inline int IsLitFrame(int32_t count, const LedColor* records) {
+    return count > 0 && (records[0].r != 0 || records[0].g != 0 || records[0].b != 0);
+}
+
 /* Called with each frame, from the host's callback. */
 static inline void CountLitFrame(int32_t count, const LedColor* records) {
-    if (count > 0 && (records[0].r != 0 || records[0].g != 0 || records[0].b != 0)) {
+    if (IsLitFrame(count, records)) {
         pthread_mutex_lock(&litFramesMutex);
         ++litFrames;
         pthread_mutex_unlock(&litFramesMutex);
